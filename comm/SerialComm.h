@@ -1,0 +1,148 @@
+#pragma once
+// TComm owns one serial port: its line settings and timeouts, and while the port is open a
+// reader and a writer thread. The threads never call user code; they post events to a
+// hidden QObject living on the thread that created the component, so every On... callback
+// runs on that thread, in posting order.
+//
+// Threading: every member function is called from the creating thread only.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace comm {
+
+class SerialDevice;        // the operating-system side (SerialDevice.h)
+class SerialDeviceFactory; // makes one per StartComm; tests hand in a double
+
+class ECommsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class TParity { None, Odd, Even, Mark, Space };
+enum class TStopBits { _1, _1_5, _2 };
+enum class TByteSize { _5, _6, _7, _8 };
+enum class TDtrControl { DtrEnable, DtrDisable, DtrHandshake };
+enum class TRtsControl { RtsEnable, RtsDisable, RtsHandshake, RtsTransmissionAvailable };
+
+// Line error flags as the Windows program reports them.
+inline constexpr std::uint32_t CE_RXOVER = 0x1, CE_OVERRUN = 0x2, CE_RXPARITY = 0x4, CE_FRAME = 0x8,
+                               CE_BREAK = 0x10;
+inline constexpr std::uint32_t MODEM_EVENT_RING = 4, MODEM_EVENT_RLSD = 8;
+// GetModemState bits.
+inline constexpr std::uint32_t MS_CTS_ON = 0x10, MS_DSR_ON = 0x20, MS_RING_ON = 0x40, MS_RLSD_ON = 0x80;
+
+class TComm;
+using TReceiveDataEvent = std::function<void(TComm* sender, const char* buffer, std::uint16_t length)>;
+using TReceiveErrorEvent = std::function<void(TComm* sender, std::uint32_t eventMask)>;
+using TModemStateChangeEvent = std::function<void(TComm* sender, std::uint32_t modemEvent)>;
+using TNotifyEvent = std::function<void(TComm* sender)>;
+
+// "COM3" and "COM3:" become "\\.\COM3"; names containing "\\.\" stay; a name starting
+// with "/" is a device path and keeps its colons.
+QString NormalizeCommName(const QString& name);
+// "\\.\COM3" -> /dev/ttyS2, "\\.\ttyUSB0" -> /dev/ttyUSB0, "\\.\/dev/pts/3" -> /dev/pts/3.
+QString ResolveDevicePath(const QString& normalizedName);
+
+// Port names a user types (ttyUSB0, ttyS0, ...), from the sysfs tty class, in natural order.
+QStringList EnumSerialPortNames(const QString& sysfsRoot = QStringLiteral("/sys/class/tty"));
+// True when the port can be opened for reading and writing right now (and is not held).
+bool ProbePort(const QString& portText);
+
+class TComm : public QObject {
+    Q_OBJECT
+public:
+    explicit TComm(QObject* owner = nullptr);
+    // For tests: the component opens its devices through this factory.
+    TComm(QObject* owner, std::shared_ptr<SerialDeviceFactory> factory);
+    ~TComm() override; // does not close the port; the owner closes it first (StopComm is safe)
+
+    void StartComm(); // throws ECommsError
+    void StopComm();
+
+    // Queue one write request (a copy of size bytes); false when closed or size is 0.
+    bool WriteCommData(const char16_t* data, std::uint16_t size);
+    bool WriteCommAnsiCharData(const char* data, std::uint16_t size);
+
+    std::uint32_t GetModemState() const;
+
+    bool Connected() const;
+    int ComHandle() const; // the descriptor, 0 while closed
+    int Handle() const { return ComHandle(); }
+    bool SendDataEmpty() const; // hint: true after each written request
+    // Requests queued or being written; 0 when the writer's queue is drained.
+    int PendingWriteCount() const;
+
+    // Properties (setters re-apply at once while open; Parity has no setter effect on an
+    // open port until another line setting changes or the port reopens).
+    QString CommName() const;
+    void SetCommName(const QString& name);
+    std::uint32_t BaudRate() const;
+    void SetBaudRate(std::uint32_t value);
+    bool ParityCheck() const;
+    void SetParityCheck(bool value);
+    bool Outx_CtsFlow() const;
+    void SetOutx_CtsFlow(bool value);
+    bool Outx_DsrFlow() const;
+    void SetOutx_DsrFlow(bool value);
+    TDtrControl DtrControl() const;
+    void SetDtrControl(TDtrControl value);
+    bool DsrSensitivity() const;
+    void SetDsrSensitivity(bool value);
+    bool TxContinueOnXoff() const;
+    void SetTxContinueOnXoff(bool value);
+    bool Outx_XonXoffFlow() const;
+    void SetOutx_XonXoffFlow(bool value);
+    bool Inx_XonXoffFlow() const;
+    void SetInx_XonXoffFlow(bool value);
+    bool ReplaceWhenParityError() const;
+    void SetReplaceWhenParityError(bool value);
+    bool IgnoreNullChar() const;
+    void SetIgnoreNullChar(bool value);
+    TRtsControl RtsControl() const;
+    void SetRtsControl(TRtsControl value);
+    std::uint16_t XonLimit() const;
+    void SetXonLimit(std::uint16_t value);
+    std::uint16_t XoffLimit() const;
+    void SetXoffLimit(std::uint16_t value);
+    TByteSize ByteSize() const;
+    void SetByteSize(TByteSize value);
+    TParity Parity() const;
+    void SetParity(TParity value); // stores only
+    TStopBits StopBits() const;
+    void SetStopBits(TStopBits value);
+    char XonChar() const;
+    void SetXonChar(char value);
+    char XoffChar() const;
+    void SetXoffChar(char value);
+    char ReplacedChar() const;
+    void SetReplacedChar(char value);
+    std::uint32_t ReadIntervalTimeout() const;
+    void SetReadIntervalTimeout(std::uint32_t value);
+    std::uint32_t ReadTotalTimeoutMultiplier() const;
+    void SetReadTotalTimeoutMultiplier(std::uint32_t value);
+    std::uint32_t ReadTotalTimeoutConstant() const;
+    void SetReadTotalTimeoutConstant(std::uint32_t value);
+    std::uint32_t WriteTotalTimeoutMultiplier() const;
+    void SetWriteTotalTimeoutMultiplier(std::uint32_t value);
+    std::uint32_t WriteTotalTimeoutConstant() const;
+    void SetWriteTotalTimeoutConstant(std::uint32_t value);
+
+    // Events, raised on the creating thread.
+    TReceiveDataEvent OnReceiveData;
+    TReceiveErrorEvent OnReceiveError;
+    TModemStateChangeEvent OnModemStateChange;
+    TNotifyEvent OnRequestHangup;
+    TNotifyEvent OnSendDataEmpty;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace comm

@@ -1,0 +1,22 @@
+#pragma once
+// The text side of "+CRC16" / "+CRC32": what the edited command becomes.
+#include <QString>
+
+namespace crc {
+
+enum class AppendStatus {
+    Appended,       // text holds the command with the checksum pairs appended
+    Blank,          // nothing but blanks: nothing to do
+    BadHex,         // HEX mode and the text is not valid hexadecimal command text
+    UnknownVariant  // the variant name is none of the eleven; text holds the (canonical) command
+};
+
+struct AppendOutcome {
+    AppendStatus status;
+    QString text;
+};
+
+AppendOutcome AppendCRC16Text(const QString& text, bool hexMode, const QString& variantName);
+AppendOutcome AppendCRC32Text(const QString& text, bool hexMode);
+
+} // namespace crc

@@ -1,0 +1,35 @@
+#pragma once
+// Text <-> bytes for the send and receive paths and for the settings files, through glibc's
+// iconv. "ASCII" is the character set of the user's locale (nl_langinfo(CODESET) after
+// setlocale(LC_ALL, "")); "UNICODE" is UTF-16LE.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <optional>
+
+namespace crc {
+
+enum TextEncoding { kEncodingAscii = 0, kEncodingUnicode = 1 };
+
+// The locale's character set name, e.g. "UTF-8" or "GBK".
+QByteArray LocaleCharset();
+
+// Characters the locale's set cannot hold become its replacement ("?").
+QByteArray EncodeAnsi(const QString& text);
+// Undecodable bytes become U+FFFD.
+QString DecodeAnsi(QByteArrayView bytes);
+
+QByteArray EncodeUtf16LE(const QString& text);
+// An odd last byte is dropped.
+QString DecodeUtf16LE(QByteArrayView bytes);
+
+// Encoding 1 is UTF-16LE; every other value the locale's set.
+QByteArray EncodeText(const QString& text, int encoding);
+QString DecodeText(QByteArrayView bytes, int encoding);
+
+// GBK (code page 936) for the settings files: nullopt when a character has no GBK form.
+std::optional<QByteArray> EncodeGbkStrict(const QString& text);
+QString DecodeGbk(QByteArrayView bytes);
+bool IsValidUtf8(QByteArrayView bytes);
+
+} // namespace crc

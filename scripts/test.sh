@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds, and runs the whole test suite; then the serial-port
+# component's tests again under ThreadSanitizer and AddressSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs="$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/test --parallel "$jobs"
+ctest --test-dir build/test --output-on-failure --parallel "$jobs"
+
+for sanitizer in thread address; do
+  dir="build/$sanitizer"
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DSERIALTERM_SANITIZE="$sanitizer"
+  cmake --build "$dir" --parallel "$jobs" --target comm_tests
+  ctest --test-dir "$dir" --output-on-failure -L comm
+done
