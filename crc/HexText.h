@@ -14,4 +14,8 @@ QByteArray HexStrToByteStr(const QString& text);
 // Each byte as two upper-case digits and one space, the trailing space included.
 QString BytesToHexStr(QByteArrayView bytes);
 
+// The text without leading and trailing characters up to U+0020 (controls and line breaks
+// included, nothing above U+0020): the blank rule of the send and checksum commands.
+QString TrimBlanks(const QString& text);
+
 } // namespace crc

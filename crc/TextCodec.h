@@ -19,8 +19,13 @@ QByteArray EncodeAnsi(const QString& text);
 // Undecodable bytes become U+FFFD.
 QString DecodeAnsi(QByteArrayView bytes);
 
+// The same conversions with a named iconv character set in place of the locale's; an unknown
+// name encodes to nothing and decodes to nothing.
+QByteArray EncodeWithCharset(const QString& text, const QByteArray& charset);
+QString DecodeWithCharset(QByteArrayView bytes, const QByteArray& charset);
+
 QByteArray EncodeUtf16LE(const QString& text);
-// An odd last byte is dropped.
+// An odd last byte is dropped; a lone surrogate becomes U+FFFD.
 QString DecodeUtf16LE(QByteArrayView bytes);
 
 // Encoding 1 is UTF-16LE; every other value the locale's set.
@@ -29,6 +34,7 @@ QString DecodeText(QByteArrayView bytes, int encoding);
 
 // GBK (code page 936) for the settings files: nullopt when a character has no GBK form.
 std::optional<QByteArray> EncodeGbkStrict(const QString& text);
+// Undecodable bytes become U+FFFD.
 QString DecodeGbk(QByteArrayView bytes);
 bool IsValidUtf8(QByteArrayView bytes);
 
