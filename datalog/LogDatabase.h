@@ -25,7 +25,8 @@ public:
     // "" while closed.
     QString ConnectionName() const;
 
-    // One INSERT (prepared once, values bound). Throws core::AppError on failure.
+    // One INSERT (prepared once, values bound; null texts are stored as empty texts). Throws
+    // core::AppError on failure; does nothing while the log is closed.
     void LogFrame(const QString& frameText, const QString& timeStamp);
     // Deletes every record of Products2. Throws core::AppError on failure.
     void DeleteAll();
