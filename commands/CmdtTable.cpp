@@ -1,0 +1,73 @@
+#include "commands/CmdtTable.h"
+
+#include "core/ProfileStore.h"
+
+#include <QStringList>
+#include <type_traits>
+
+namespace commands {
+
+namespace {
+
+QString NumberedKey(const char* stem, int number) {
+    return QString::fromLatin1(stem) + QString::number(number);
+}
+
+// Calls visit(key, field) for the 83 fields in write order: commands and periods, the flags,
+// the send mode, the variant names. Table is CmdtTable or const CmdtTable.
+template <typename Table, typename Visitor>
+void VisitInWriteOrder(Table& table, Visitor&& visit) {
+    for (int n = 1; n <= kRowCount; ++n)
+        visit(CommandKey(n), table.rows[n - 1].command);
+    for (int n = 1; n <= kRowCount; ++n)
+        visit(PeriodKey(n), table.rows[n - 1].period);
+    for (int n = 1; n <= kRowCount; ++n)
+        visit(CycleKey(n), table.rows[n - 1].cycle);
+    for (int n = 1; n <= kRowCount; ++n)
+        visit(AutoSendKey(n), table.rows[n - 1].autoSend);
+    visit(kAllRowsKey, table.allRowsAutoSend);
+    visit(kHexModeKey, table.hexMode);
+    for (int n = 1; n <= kRowCount; ++n)
+        visit(VariantKey(n), table.rows[n - 1].variant);
+    visit(kBottomVariantKey, table.bottomVariant);
+}
+
+template <typename Field>
+constexpr bool kIsFlag = std::is_same_v<std::remove_cvref_t<Field>, bool>;
+
+} // namespace
+
+QString CommandKey(int row) { return NumberedKey("ADASDAFER", row); }
+QString PeriodKey(int row) { return NumberedKey("ADASDAFER", kRowCount + row); }
+QString CycleKey(int row) { return NumberedKey("ADASDHFER", row); }
+QString AutoSendKey(int row) { return NumberedKey("ADASDHFER", kRowCount + row); }
+QString VariantKey(int row) { return NumberedKey("ADASDFFER", row); }
+
+QStringList CmdtKeysInWriteOrder() {
+    QStringList keys;
+    const CmdtTable table;
+    VisitInWriteOrder(table, [&keys](const QString& key, const auto&) { keys.append(key); });
+    return keys;
+}
+
+CmdtTable LoadCmdtTable(const core::ProfileStore& store) {
+    CmdtTable table;
+    VisitInWriteOrder(table, [&store](const QString& key, auto& value) {
+        if constexpr (kIsFlag<decltype(value)>)
+            value = store.ReadBool(kCmdtSection, key, value);
+        else
+            value = store.ReadString(kCmdtSection, key, value);
+    });
+    return table;
+}
+
+void StoreCmdtTable(core::ProfileStore& store, const CmdtTable& table) {
+    VisitInWriteOrder(table, [&store](const QString& key, const auto& value) {
+        if constexpr (kIsFlag<decltype(value)>)
+            store.WriteBool(kCmdtSection, key, value);
+        else
+            store.WriteString(kCmdtSection, key, value);
+    });
+}
+
+} // namespace commands
