@@ -1,0 +1,78 @@
+// Starting programs and opening folders and pages on a Linux desktop.
+#include "core/Launcher.h"
+
+#include "core/MessageSeam.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace core {
+namespace {
+
+class LinuxLauncher final : public Launcher {
+public:
+    bool StartFirstAvailable(const QStringList& programs) override {
+        for (const QString& program : programs) {
+            const QString path = QStandardPaths::findExecutable(program);
+            if (!path.isEmpty())
+                return QProcess::startDetached(path, {});
+        }
+        return false;
+    }
+
+    bool OpenFolder(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+    bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+std::unique_ptr<Launcher>& Replacement() {
+    static std::unique_ptr<Launcher> replacement;
+    return replacement;
+}
+
+const QString kHelpPageName = QStringLiteral("help/index.html");
+
+// Beside the executable in a build tree; under the installation's share folder otherwise.
+QStringList HelpPageCandidates() {
+    const QString programDir = QCoreApplication::applicationDirPath();
+    return {QDir(programDir).filePath(kHelpPageName),
+            QDir(programDir).filePath(QStringLiteral("../share/serialterm/") + kHelpPageName),
+            QStringLiteral("/usr/share/serialterm/") + kHelpPageName};
+}
+
+} // namespace
+
+Launcher& launcher() {
+    if (Replacement())
+        return *Replacement();
+    static LinuxLauncher linuxLauncher;
+    return linuxLauncher;
+}
+
+void SetLauncherForTesting(std::unique_ptr<Launcher> replacement) { Replacement() = std::move(replacement); }
+
+QUrl HelpPageUrl() {
+    for (const QString& candidate : HelpPageCandidates()) {
+        if (QFileInfo(candidate).isFile())
+            return QUrl::fromLocalFile(QFileInfo(candidate).canonicalFilePath());
+    }
+    return {};
+}
+
+void OpenHelpPage() {
+    const QUrl page = HelpPageUrl();
+    if (page.isEmpty()) {
+        ShowMessage(QStringLiteral("找不到帮助页面，请检查程序是否完整安装（%1）。").arg(HelpPageCandidates().join(QStringLiteral("；"))),
+                    QStringLiteral("信息提示："), MessageIcon::Warning);
+        return;
+    }
+    if (!launcher().OpenUrl(page))
+        ShowMessage(QStringLiteral("无法打开帮助页面：%1\n请检查系统是否设置了默认浏览器。").arg(page.toLocalFile()),
+                    QStringLiteral("信息提示："), MessageIcon::Warning);
+}
+
+} // namespace core

@@ -1,0 +1,51 @@
+#include "core/SettingsLocation.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsLocation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_root.isValid());
+        ASSERT_TRUE(QDir(m_root.path()).mkpath("bin"));
+        ASSERT_TRUE(QDir(m_root.path()).mkpath("config"));
+    }
+    void TearDown() override { QFile::setPermissions(exeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    QString exeDir() const { return m_root.filePath("bin"); }
+    QString configDir() const { return m_root.filePath("config"); }
+    void lockExeDir() const {
+        ASSERT_TRUE(QFile::setPermissions(exeDir(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    }
+
+    QTemporaryDir m_root;
+};
+
+TEST_F(SettingsLocation, BesideTheProgramWhenThatFolderIsWritable) {
+    EXPECT_EQ(core::ChooseSettingsFilePath(exeDir(), configDir()), exeDir() + "/vorfi.dll");
+}
+
+TEST_F(SettingsLocation, ConfigFolderWhenTheProgramFolderHasNoWriteBits) {
+    lockExeDir(); // read-only for root as well
+    EXPECT_EQ(core::ChooseSettingsFilePath(exeDir(), configDir()), configDir() + "/vorfi.dll");
+}
+
+TEST_F(SettingsLocation, AnExistingFileBesideTheProgramWins) {
+    QFile file(exeDir() + "/vorfi.dll");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    lockExeDir();
+    EXPECT_EQ(core::ChooseSettingsFilePath(exeDir(), configDir()), exeDir() + "/vorfi.dll");
+}
+
+TEST_F(SettingsLocation, PathInForceCanBeSet) {
+    core::SetSettingsFilePath(configDir() + "/vorfi.dll");
+    EXPECT_EQ(core::SettingsFilePath(), configDir() + "/vorfi.dll");
+}
+
+} // namespace
