@@ -1,0 +1,131 @@
+#include "tools/EncodingWindow.h"
+
+#include "core/Errors.h"
+#include "core/MainWindowAccess.h"
+#include "core/ProfileStore.h"
+#include "core/SettingsLocation.h"
+#include "crc/HexText.h"
+#include "tools/WindowPlacement.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tools {
+namespace {
+
+const QString kAscii = QStringLiteral("ASCII");
+const QString kUnicode = QStringLiteral("UNICODE");
+
+} // namespace
+
+std::optional<QString> EncodingText(int encoding) {
+    if (encoding == 0)
+        return kAscii;
+    if (encoding == 1)
+        return kUnicode;
+    return std::nullopt;
+}
+
+std::optional<int> EncodingFromText(const QString& text) {
+    const QString choice = crc::TrimBlanks(text);
+    if (choice == kAscii)
+        return 0;
+    if (choice == kUnicode)
+        return 1;
+    return std::nullopt;
+}
+
+TForm7::TForm7(core::MainWindowAccess& mainWindow, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_mainWindow(mainWindow) {
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QStringLiteral("字符编码设置"));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* group = new QGroupBox(QStringLiteral("字符编码设置："), this);
+    auto* grid = new QGridLayout(group);
+    struct ListRow {
+        const char* name;
+        QString label;
+        QComboBox** list;
+    };
+    const ListRow rows[] = {
+        {"ComboBox1", QStringLiteral("发送数据编码方式："), &m_comboBox1},
+        {"ComboBox2", QStringLiteral("接收数据解码方式："), &m_comboBox2},
+    };
+    int row = 0;
+    for (const ListRow& spec : rows) {
+        auto* list = new QComboBox(group);
+        list->setObjectName(QString::fromLatin1(spec.name));
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->addItems({kAscii, kUnicode});
+        list->setCurrentIndex(0);
+        grid->addWidget(new QLabel(spec.label, group), row, 0);
+        grid->addWidget(list, row, 1);
+        *spec.list = list;
+        ++row;
+    }
+    layout->addWidget(group);
+
+    struct ButtonSpec {
+        const char* name;
+        QString caption;
+        void (TForm7::*handler)();
+    };
+    const ButtonSpec buttons[] = {
+        {"Button1", QStringLiteral("确  定"), &TForm7::Button1Click},
+        {"Button2", QStringLiteral("取  消"), &TForm7::Button2Click},
+    };
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    for (const ButtonSpec& spec : buttons) {
+        auto* button = new QPushButton(spec.caption, this);
+        button->setObjectName(QString::fromLatin1(spec.name));
+        connect(button, &QPushButton::clicked, this, spec.handler);
+        buttonRow->addWidget(button);
+    }
+    layout->addLayout(buttonRow);
+
+    core::Guarded([this] {
+        const core::ProfileStore store(core::SettingsFilePath());
+        m_mainWindow.SetTXEncoding(store.ReadInteger(kSettingSection, kTXEncodingKey, 0));
+        m_mainWindow.SetRXEncoding(store.ReadInteger(kSettingSection, kRXEncodingKey, 0));
+        if (const auto text = EncodingText(m_mainWindow.TXEncoding()))
+            m_comboBox1->setEditText(*text);
+        if (const auto text = EncodingText(m_mainWindow.RXEncoding()))
+            m_comboBox2->setEditText(*text);
+    });
+}
+
+void TForm7::Button1Click() {
+    core::Guarded([this] { Apply(); });
+}
+
+void TForm7::Button2Click() {
+    core::Guarded([this] { hide(); });
+}
+
+void TForm7::Apply() {
+    if (const auto encoding = EncodingFromText(m_comboBox1->currentText()))
+        m_mainWindow.SetTXEncoding(*encoding);
+    if (const auto encoding = EncodingFromText(m_comboBox2->currentText()))
+        m_mainWindow.SetRXEncoding(*encoding);
+    core::ProfileStore store(core::SettingsFilePath());
+    store.WriteInteger(kSettingSection, kTXEncodingKey, m_mainWindow.TXEncoding());
+    store.WriteInteger(kSettingSection, kRXEncodingKey, m_mainWindow.RXEncoding());
+    hide();
+}
+
+void TForm7::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    CentreOnFirstShow(*this, m_centred);
+}
+
+} // namespace tools
