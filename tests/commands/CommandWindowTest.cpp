@@ -1,0 +1,428 @@
+// The command window on Qt's offscreen platform, sending through a real port component whose
+// device is a pseudo-terminal.
+#include "commands/CmdtFileDialog.h"
+#include "commands/CommandWindow.h"
+#include "core/DocumentsFolder.h"
+#include "core/MainWindowAccess.h"
+#include "core/MessageSeam.h"
+#include "core/ProfileStore.h"
+#include "core/SettingsLocation.h"
+#include "crc/TextCodec.h"
+#include "tests/support/MessageScript.h"
+#include "tests/support/PortMainWindow.h"
+#include "tests/support/PtyPair.h"
+#include "tests/support/TestFiles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace {
+
+using commands::CmdtTable;
+using commands::TForm9;
+using namespace std::chrono_literals;
+
+const QString kInfoTitle = QStringLiteral("信息提示：");
+
+QString Numbered(const char* kind, int number) { return QString::fromLatin1(kind) + QString::number(number); }
+
+template <typename T>
+T* Child(QObject& window, const QString& name) {
+    auto* child = window.findChild<T*>(name);
+    if (!child)
+        throw std::runtime_error("no control " + name.toStdString());
+    return child;
+}
+
+class CommandWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        core::SetSettingsFilePath(path(QStringLiteral("vorfi.dll")));
+        core::SetDocumentsFolderForTesting(path(QStringLiteral("docs")));
+    }
+    void TearDown() override {
+        commands::SetCmdtFileChooserForTesting({});
+        core::SetDocumentsFolderForTesting({});
+    }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    TForm9& window() {
+        if (!m_window)
+            m_window = std::make_unique<TForm9>(m_main);
+        return *m_window;
+    }
+    template <typename T>
+    T* child(const QString& name) {
+        return Child<T>(window(), name);
+    }
+    QLineEdit* command(int row) { return child<QLineEdit>(Numbered("Edit", row)); }
+    QLineEdit* period(int row) { return child<QLineEdit>(Numbered("Edit", 16 + row)); }
+    QCheckBox* autoSend(int row) { return child<QCheckBox>(Numbered("CheckBox", 16 + row)); }
+    QTimer* timer(int row) { return child<QTimer>(Numbered("Timer", row)); }
+    QComboBox* variant(int row) { return child<QComboBox>(Numbered("ComboBox", row)); }
+    void click(const QString& button) { child<QPushButton>(button)->click(); }
+
+    // The file dialog answers with this name and records what it was asked.
+    void chooseFile(const QString& fileName) {
+        commands::SetCmdtFileChooserForTesting([this, fileName](QWidget*, const commands::CmdtDialogRequest& request) {
+            m_dialogs.append(request);
+            return fileName;
+        });
+    }
+
+    QTemporaryDir m_dir;
+    testsupport::MessageScript m_messages;
+    testsupport::PortMainWindow m_main;
+    QList<commands::CmdtDialogRequest> m_dialogs;
+    std::unique_ptr<TForm9> m_window;
+};
+
+TEST_F(CommandWindowTest, ControlsCarryTheirNamesAndStartWithTheDefaults) {
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("指令控制"));
+    EXPECT_FALSE(window().windowFlags() & Qt::WindowMaximizeButtonHint);
+    for (const char* name : {"Button49", "Button51", "Button52", "Button53"})
+        EXPECT_NE(window().findChild<QPushButton*>(QString::fromLatin1(name)), nullptr) << name;
+    for (int n = 1; n <= 16; ++n) {
+        EXPECT_EQ(child<QPushButton>(Numbered("Button", n))->text(), QStringLiteral("清空"));
+        EXPECT_EQ(child<QPushButton>(Numbered("Button", 16 + n))->text(), QStringLiteral("发送"));
+        EXPECT_EQ(child<QPushButton>(Numbered("Button", 32 + n))->text(), QStringLiteral("+CRC16"));
+        EXPECT_FALSE(child<QCheckBox>(Numbered("CheckBox", n))->isVisibleTo(&window()));
+        EXPECT_EQ(variant(n)->count(), 11);
+        EXPECT_FALSE(timer(n)->isActive());
+    }
+    EXPECT_FALSE(child<QCheckBox>(QStringLiteral("CheckBox33"))->isVisibleTo(&window()));
+    EXPECT_EQ(window().CurrentTable(), CmdtTable{});
+}
+
+TEST_F(CommandWindowTest, RowSendsHexAsBytesAndTextAsTyped) {
+    testsupport::PtyPair device;
+    m_main.open(device.slavePath());
+
+    command(1)->setText(QStringLiteral("1 2,3"));
+    click(QStringLiteral("Button17"));
+    EXPECT_EQ(command(1)->text(), QStringLiteral("01 02 03"));
+    EXPECT_EQ(device.deviceRead(3), QByteArray("\x01\x02\x03", 3));
+    EXPECT_EQ(m_main.sentHex, QStringList{QStringLiteral("01 02 03")});
+
+    child<QRadioButton>(QStringLiteral("RadioButton1"))->click();
+    command(2)->setText(QStringLiteral(" AT+GMR "));
+    click(QStringLiteral("Button18"));
+    EXPECT_EQ(device.deviceRead(8), QByteArray(" AT+GMR "));
+
+    // A ticked row repeats on its own timer.
+    command(3)->setText(QStringLiteral("ping"));
+    period(3)->setText(QStringLiteral("30"));
+    autoSend(3)->click();
+    EXPECT_EQ(timer(3)->interval(), 30);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_main.sentText.size() >= 4; }, 3000));
+    EXPECT_EQ(device.deviceRead(12), QByteArray("pingpingping"));
+    autoSend(3)->click();
+    EXPECT_FALSE(timer(3)->isActive());
+    EXPECT_EQ(m_messages.count(), 0);
+}
+
+struct SendFailure {
+    const char* name;
+    bool portOpen;
+    bool hexMode;
+    const char* command;
+    const char* message;
+    const char* caption;
+};
+
+class RowSendFailureTest : public CommandWindowTest, public ::testing::WithParamInterface<SendFailure> {};
+
+// An automatic row that cannot send turns itself off before its message: one message, not one per tick.
+TEST_P(RowSendFailureTest, AutomaticRowTurnsItselfOffAndReportsOnce) {
+    const SendFailure& failure = GetParam();
+    testsupport::PtyPair device;
+    if (failure.portOpen)
+        m_main.open(device.slavePath());
+    child<QRadioButton>(failure.hexMode ? QStringLiteral("RadioButton2") : QStringLiteral("RadioButton1"))->click();
+    const QString text = QString::fromUtf8(failure.command);
+    command(1)->setText(text);
+    period(1)->setText(QStringLiteral("20"));
+    autoSend(1)->click();
+    ASSERT_TRUE(timer(1)->isActive());
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !autoSend(1)->isChecked(); }, 3000));
+    QTest::qWait(150);
+    EXPECT_FALSE(timer(1)->isActive());
+    ASSERT_EQ(m_messages.count(), 1);
+    EXPECT_EQ(m_messages.lastText(), QString::fromUtf8(failure.message));
+    EXPECT_EQ(m_messages.lastCaption(), QString::fromUtf8(failure.caption));
+    EXPECT_EQ(m_messages.shown().first().icon, core::MessageIcon::Warning);
+    EXPECT_EQ(command(1)->text(), text);
+    EXPECT_TRUE(m_main.sentHex.isEmpty());
+    EXPECT_TRUE(m_main.sentText.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowSendFailureTest,
+    ::testing::Values(SendFailure{"PortClosedHex", false, true, "01 02", "请先打开串口！", "信息提示："},
+                      SendFailure{"PortClosedText", false, false, "abc", "请先打开串口！", "信息提示："},
+                      SendFailure{"HexBlank", true, true, " \t ", "发送内容不能为空！", "信息提示："},
+                      SendFailure{"HexRefused", true, true, "0G 12", "十六进制输入格式有误！", "输入错误"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandWindowTest, PeriodTakesDigitsOnlyAndZeroLeavesTheRowIdle) {
+    period(1)->clear();
+    QTest::keyClicks(period(1), QStringLiteral("1a 2-"));
+    EXPECT_EQ(period(1)->text(), QStringLiteral("12"));
+    QTest::keyClick(period(1), Qt::Key_Backspace);
+    EXPECT_EQ(period(1)->text(), QStringLiteral("1"));
+
+    period(1)->setText(QStringLiteral("0"));
+    autoSend(1)->click();
+    EXPECT_TRUE(autoSend(1)->isChecked());
+    EXPECT_FALSE(timer(1)->isActive());
+    QTest::qWait(150);
+    EXPECT_EQ(m_messages.count(), 0); // with the port closed, a tick would have said so
+
+    // Pasted letters: the conversion error, the box stays ticked, the timer stays off.
+    autoSend(1)->click();
+    period(1)->setText(QStringLiteral("abc"));
+    autoSend(1)->click();
+    EXPECT_TRUE(autoSend(1)->isChecked());
+    EXPECT_FALSE(timer(1)->isActive());
+    ASSERT_EQ(m_messages.count(), 1);
+    EXPECT_EQ(m_messages.lastText(), QStringLiteral("'abc' is not a valid integer value"));
+    EXPECT_EQ(m_messages.lastCaption(), core::kApplicationTitle);
+}
+
+TEST_F(CommandWindowTest, TicksAreSkippedWhileThePortsWriteQueueIsBusy) {
+    struct BusyPort final : core::MainWindowAccess {
+        bool drained = false;
+        QStringList sent;
+        bool Connected() const override { return true; }
+        bool WriteQueueDrained() const override { return drained; }
+        void SendStr(const QString& text) override { sent.append(text); }
+        void SendHexStr(const QString& hex) override { sent.append(hex); }
+        QString LogConnectionName() const override { return {}; }
+        int TXEncoding() const override { return 0; }
+        int RXEncoding() const override { return 0; }
+        void SetTXEncoding(int) override {}
+        void SetRXEncoding(int) override {}
+        void ShowAboutWindow() override {}
+    } port;
+    TForm9 busyWindow(port);
+    Child<QLineEdit>(busyWindow, QStringLiteral("Edit1"))->setText(QStringLiteral("01"));
+    Child<QLineEdit>(busyWindow, QStringLiteral("Edit17"))->setText(QStringLiteral("10"));
+    Child<QCheckBox>(busyWindow, QStringLiteral("CheckBox17"))->click();
+    QTest::qWait(120);
+    EXPECT_TRUE(port.sent.isEmpty());
+    port.drained = true;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !port.sent.isEmpty(); }, 2000));
+    EXPECT_EQ(port.sent.first(), QStringLiteral("01"));
+}
+
+TEST_F(CommandWindowTest, AppendCRC16UsesEachRowsOwnVariant) {
+    child<QRadioButton>(QStringLiteral("RadioButton1"))->click();
+    command(6)->setText(QStringLiteral("123456789"));
+    variant(6)->setCurrentText(QStringLiteral("CRC-16"));
+    click(QStringLiteral("Button38"));
+    EXPECT_EQ(command(6)->text(), QStringLiteral("123456789 BB 3D"));
+
+    child<QRadioButton>(QStringLiteral("RadioButton2"))->click();
+    command(1)->setText(QStringLiteral("01 03 00 00 00 01"));
+    command(2)->setText(QStringLiteral("31 32 33 34 35 36 37 38 39"));
+    variant(2)->setCurrentText(QStringLiteral("CRC-CCITT (Kermit)"));
+    command(3)->setText(QStringLiteral("   "));
+    command(4)->setText(QStringLiteral("0G"));
+    command(5)->setText(QStringLiteral("1 2,3"));
+    command(6)->clear();
+    child<QComboBox>(QStringLiteral("ComboBox17"))->setCurrentText(QStringLiteral("CRC-DNP"));
+    click(QStringLiteral("Button51"));
+
+    EXPECT_EQ(command(1)->text(), QStringLiteral("01 03 00 00 00 01 0A 84"));
+    EXPECT_EQ(command(2)->text(), QStringLiteral("31 32 33 34 35 36 37 38 39 89 21"));
+    EXPECT_EQ(command(3)->text(), QStringLiteral("   "));
+    EXPECT_EQ(command(4)->text(), QStringLiteral("0G"));
+    EXPECT_TRUE(command(5)->text().startsWith(QStringLiteral("01 02 03 "))) << command(5)->text().toStdString();
+    EXPECT_EQ(command(5)->text().size(), 14);
+    EXPECT_EQ(command(6)->text(), QString());
+    ASSERT_EQ(m_messages.count(), 1); // row 4's message did not stop rows 5 and on
+    EXPECT_EQ(m_messages.lastText(), QStringLiteral("十六进制输入格式有误！"));
+    EXPECT_EQ(m_messages.lastCaption(), kInfoTitle);
+}
+
+TEST_F(CommandWindowTest, BottomClearEmptiesOnlyTheCommands) {
+    CmdtTable table;
+    for (int i = 0; i < 16; ++i) {
+        table.rows[i].command = QStringLiteral("0%1").arg(i, 0, 16);
+        table.rows[i].period = QString::number(60000 + i);
+        table.rows[i].autoSend = i % 2 == 0;
+        table.rows[i].variant = QStringLiteral("CRC-DNP");
+    }
+    window().ApplyTable(table);
+    click(QStringLiteral("Button49"));
+    for (auto& row : table.rows)
+        row.command.clear();
+    EXPECT_EQ(window().CurrentTable(), table);
+    EXPECT_TRUE(timer(1)->isActive());
+}
+
+CmdtTable SampleTable() {
+    CmdtTable table;
+    const QStringList variants = {QStringLiteral("CRC16定义"), QStringLiteral("CRC-CCITT定义"),
+                                  QStringLiteral("我的校验"), QStringLiteral("CRC-DB35/987")};
+    for (int i = 0; i < 16; ++i) {
+        auto& row = table.rows[i];
+        row.command = QStringLiteral("查询温度%1").arg(i).leftJustified(2047, QLatin1Char('A' + i));
+        row.period = QString::number(60000 + i);
+        row.autoSend = i % 3 == 0;
+        row.cycle = i % 2 == 0;
+        row.variant = variants[i % variants.size()];
+    }
+    table.rows[1].command = QStringLiteral("  AT+GMR  ");
+    table.rows[2].command = QStringLiteral("\"quoted\"");
+    table.rows[3].command.clear();
+    table.hexMode = false;
+    table.bottomVariant = QStringLiteral("CRC-CCITT定义");
+    return table;
+}
+
+TEST_F(CommandWindowTest, ExportThenImportGivesBackTheWholeTable) {
+    const CmdtTable table = SampleTable();
+    window().ApplyTable(table);
+    ASSERT_EQ(window().CurrentTable(), table);
+
+    const QString exportFolder = path(QStringLiteral("docs/Vornic/Cmdt"));
+    chooseFile(QString()); // cancelled
+    click(QStringLiteral("Button53"));
+    EXPECT_TRUE(QDir(exportFolder).isEmpty());
+    chooseFile(exportFolder + QStringLiteral("/set1")); // typed without an extension
+    click(QStringLiteral("Button53"));
+    ASSERT_EQ(m_dialogs.size(), 2);
+    EXPECT_EQ(m_dialogs.last().startFolder, exportFolder);
+    EXPECT_EQ(m_dialogs.last().filter, QStringLiteral("协议文件(*.cmdt);;全部文件(*.*)"));
+    const QByteArray bytes = testsupport::ReadFileBytes(exportFolder + QStringLiteral("/set1.cmdt"));
+    EXPECT_TRUE(bytes.startsWith("[Cmdt]\r\nADASDAFER1="));
+    EXPECT_TRUE(bytes.trimmed().endsWith("ADASDFFER17=" + *crc::EncodeGbkStrict(QStringLiteral("CRC-CCITT定义"))));
+
+    // A name that does not exist yet resets the table to the defaults.
+    const QString importFolder = path(QStringLiteral("docs/Vornic/Cmd"));
+    chooseFile(importFolder + QStringLiteral("/missing.cmdt"));
+    click(QStringLiteral("Button52"));
+    EXPECT_EQ(m_dialogs.last().startFolder, importFolder);
+    EXPECT_TRUE(QDir(importFolder).exists());
+    EXPECT_EQ(window().CurrentTable(), CmdtTable{});
+    for (int n = 1; n <= 16; ++n)
+        EXPECT_FALSE(timer(n)->isActive());
+
+    chooseFile(exportFolder + QStringLiteral("/set1.cmdt"));
+    child<QAction>(QStringLiteral("N5"))->trigger();
+    EXPECT_EQ(window().CurrentTable(), table);
+    EXPECT_TRUE(timer(1)->isActive());
+    EXPECT_EQ(timer(4)->interval(), 60003);
+    EXPECT_FALSE(timer(2)->isActive());
+    EXPECT_EQ(m_messages.count(), 0);
+}
+
+TEST_F(CommandWindowTest, TheAllRowsFlagOverridesTheRowsOwnFlags) {
+    QByteArray all = "[Cmdt]\r\nADASDHFER33=1\r\nADASDFEER2=0\r\n";
+    for (int key = 17; key <= 32; ++key)
+        all += "ADASDAFER" + QByteArray::number(key) + "=60000\r\n";
+    testsupport::WriteFileBytes(path(QStringLiteral("all.cmdt")), all);
+    testsupport::WriteFileBytes(path(QStringLiteral("row2.cmdt")), "[Cmdt]\r\nADASDHFER18=1\r\n");
+
+    chooseFile(path(QStringLiteral("all.cmdt")));
+    click(QStringLiteral("Button52"));
+    for (int n = 1; n <= 16; ++n) {
+        EXPECT_TRUE(autoSend(n)->isChecked()) << n;
+        EXPECT_TRUE(timer(n)->isActive()) << n;
+        EXPECT_EQ(timer(n)->interval(), 60000);
+    }
+    EXPECT_TRUE(child<QRadioButton>(QStringLiteral("RadioButton1"))->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(QStringLiteral("RadioButton2"))->isChecked());
+
+    // The all-rows box becomes unticked after the rows were applied: every row goes off.
+    chooseFile(path(QStringLiteral("row2.cmdt")));
+    click(QStringLiteral("Button52"));
+    for (int n = 1; n <= 16; ++n)
+        EXPECT_FALSE(autoSend(n)->isChecked()) << n;
+    EXPECT_FALSE(timer(2)->isActive());
+    EXPECT_TRUE(child<QRadioButton>(QStringLiteral("RadioButton2"))->isChecked());
+}
+
+TEST_F(CommandWindowTest, ImportsACommandSetOfTheWindowsProgram) {
+    chooseFile(testsupport::FixturePath(QStringLiteral("windows-gbk.cmdt")));
+    click(QStringLiteral("Button52"));
+    EXPECT_EQ(command(1)->text(), QStringLiteral("01 03 00 00 00 01 0A 84"));
+    EXPECT_EQ(command(3)->text(), QStringLiteral("AT+GMR"));
+    EXPECT_EQ(command(4)->text(), QStringLiteral("查询温度"));
+    EXPECT_EQ(period(5)->text(), QStringLiteral("1000"));
+    EXPECT_TRUE(autoSend(3)->isChecked());
+    EXPECT_TRUE(timer(3)->isActive());
+    EXPECT_EQ(timer(3)->interval(), 500);
+    EXPECT_FALSE(autoSend(1)->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(QStringLiteral("RadioButton1"))->isChecked());
+    EXPECT_EQ(variant(1)->currentText(), QStringLiteral("CRC16定义"));
+    EXPECT_EQ(variant(2)->currentText(), QStringLiteral("CRC-CCITT定义"));
+    EXPECT_EQ(variant(6)->currentText(), QStringLiteral("CRC-CCITT (Kermit)"));
+    EXPECT_EQ(variant(7)->currentText(), QStringLiteral("CRC-16 (Modbus)"));
+}
+
+TEST_F(CommandWindowTest, StoredTickedRowStartsItsTimerAtCreation) {
+    QFile::copy(testsupport::FixturePath(QStringLiteral("windows-gbk-vorfi.dll")), path(QStringLiteral("vorfi.dll")));
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(timer(3)->isActive());
+    EXPECT_EQ(timer(3)->interval(), 500);
+    EXPECT_EQ(command(4)->text(), QStringLiteral("查询温度"));
+    EXPECT_EQ(m_messages.count(), 0);
+}
+
+TEST_F(CommandWindowTest, CloseAsksThenSavesAndHides) {
+    window().show();
+    command(1)->setText(QStringLiteral("01 02"));
+    const QString settings = path(QStringLiteral("vorfi.dll"));
+
+    m_messages.answerNext(core::MessageAnswer::No);
+    child<QAction>(QStringLiteral("ExitItem"))->trigger();
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(QFile::exists(settings));
+    ASSERT_EQ(m_messages.count(), 1);
+    EXPECT_EQ(m_messages.lastText(), QStringLiteral("您将要关闭此窗口，是否继续？"));
+    EXPECT_EQ(m_messages.lastCaption(), kInfoTitle);
+    EXPECT_EQ(m_messages.shown().last().icon, core::MessageIcon::Question);
+    EXPECT_EQ(m_messages.shown().last().buttons, core::MessageButtons::YesNo);
+
+    // A settings file that cannot be written keeps the window open.
+    const QString lockedFolder = path(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(lockedFolder));
+    ASSERT_EQ(::chmod(QFile::encodeName(lockedFolder).constData(), 0555), 0);
+    core::SetSettingsFilePath(lockedFolder + QStringLiteral("/vorfi.dll"));
+    m_messages.answerNext(core::MessageAnswer::Yes);
+    window().close();
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_TRUE(m_messages.lastText().startsWith(QStringLiteral("Unable to write to ")));
+    EXPECT_EQ(m_messages.lastCaption(), core::kApplicationTitle);
+    ::chmod(QFile::encodeName(lockedFolder).constData(), 0755);
+
+    core::SetSettingsFilePath(settings);
+    m_messages.answerNext(core::MessageAnswer::Yes);
+    window().close();
+    EXPECT_FALSE(window().isVisible());
+    core::ProfileStore store(settings);
+    EXPECT_EQ(commands::LoadCmdtTable(store), window().CurrentTable());
+
+    child<QAction>(QStringLiteral("N4"))->trigger();
+    EXPECT_EQ(m_main.aboutShown, 1);
+}
+
+} // namespace
