@@ -1,0 +1,80 @@
+#include "datalog/ManagementSettings.h"
+
+#include "core/ProfileStore.h"
+#include "datalog/LogQuery.h"
+
+#include <QLocale>
+#include <QStringList>
+
+namespace datalog {
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kTimeFormat = QStringLiteral("HH:mm:ss");
+
+QStringList DateFormats() {
+    const QLocale locale;
+    return {kDateFormat, QStringLiteral("yyyy/M/d"), locale.dateFormat(QLocale::ShortFormat),
+            locale.dateFormat(QLocale::LongFormat)};
+}
+
+QStringList TimeFormats() {
+    const QLocale locale;
+    return {kTimeFormat, QStringLiteral("H:mm:ss"), locale.timeFormat(QLocale::LongFormat),
+            locale.timeFormat(QLocale::ShortFormat)};
+}
+
+} // namespace
+
+QString FormatStoredDate(const QDate& date) { return date.toString(kDateFormat); }
+
+QString FormatStoredTime(const QTime& time) { return time.toString(kTimeFormat); }
+
+std::optional<QDate> ParseStoredDate(const QString& text) {
+    const QString trimmed = text.trimmed();
+    for (const QString& format : DateFormats()) {
+        const QDate date = QDate::fromString(trimmed, format);
+        if (date.isValid())
+            return date;
+    }
+    return std::nullopt;
+}
+
+std::optional<QTime> ParseStoredTime(const QString& text) {
+    const QString trimmed = text.trimmed();
+    for (const QString& format : TimeFormats()) {
+        const QTime time = QTime::fromString(trimmed, format);
+        if (time.isValid())
+            return time;
+    }
+    return std::nullopt;
+}
+
+QueryRange ReadQueryRange(const core::ProfileStore& store) {
+    QueryRange range;
+    range.countText = store.ReadString(kSettingSection, kRecordCountKey, QString());
+    if (range.countText.trimmed().isEmpty())
+        range.countText = kDefaultRecordCountText;
+    const auto date = [&](const QString& key) {
+        return ParseStoredDate(store.ReadString(kSettingSection, key, QString())).value_or(kZeroDate);
+    };
+    const auto time = [&](const QString& key) {
+        return ParseStoredTime(store.ReadString(kSettingSection, key, QString())).value_or(QTime(0, 0));
+    };
+    range.startDate = date(kStartDateKey);
+    range.startTime = time(kStartTimeKey);
+    range.endDate = date(kEndDateKey);
+    range.endTime = time(kEndTimeKey);
+    return range;
+}
+
+void WriteQueryRange(core::ProfileStore& store, const QueryRange& range) {
+    store.WriteString(kSettingSection, kRecordCountKey, range.countText);
+    store.WriteString(kSettingSection, kStartDateKey, FormatStoredDate(range.startDate));
+    store.WriteString(kSettingSection, kStartTimeKey, FormatStoredTime(range.startTime));
+    store.WriteString(kSettingSection, kEndDateKey, FormatStoredDate(range.endDate));
+    store.WriteString(kSettingSection, kEndTimeKey, FormatStoredTime(range.endTime));
+}
+
+} // namespace datalog

@@ -1,0 +1,47 @@
+#pragma once
+// The data management window's five keys in section "Setting" of the settings file: the
+// record count and the start and end of the query's time window.
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <optional>
+
+namespace core {
+class ProfileStore;
+}
+
+namespace datalog {
+
+inline const QString kSettingSection = QStringLiteral("Setting");
+inline const QString kRecordCountKey = QStringLiteral("ADASDASDW434REWEDWEADA");
+inline const QString kStartDateKey = QStringLiteral("ADASDASDW434DEWEDWEADA");
+inline const QString kStartTimeKey = QStringLiteral("ADASDASTW434DEWEDWEADA");
+inline const QString kEndDateKey = QStringLiteral("ADASDASEW434DEWEDWEADA");
+inline const QString kEndTimeKey = QStringLiteral("ADASDASEW434DEWETWEADA");
+
+// 30 December 1899, the date of the value 0 that the Windows program stores for "none".
+inline const QDate kZeroDate{1899, 12, 30};
+
+struct QueryRange {
+    QString countText;
+    QDate startDate;
+    QTime startTime;
+    QDate endDate;
+    QTime endTime;
+};
+
+// Dates are written "yyyy-MM-dd" and times "HH:mm:ss". Reading also takes the locale's short
+// and long formats and the Chinese Windows defaults "yyyy/M/d" and "H:mm:ss", which the
+// Windows program wrote; anything else is no value.
+QString FormatStoredDate(const QDate& date);
+QString FormatStoredTime(const QTime& time);
+std::optional<QDate> ParseStoredDate(const QString& text);
+std::optional<QTime> ParseStoredTime(const QString& text);
+
+// The five keys in their order; missing or unreadable values give "1000", 1899-12-30 and
+// 00:00:00. The caller replaces the end by the current moment.
+QueryRange ReadQueryRange(const core::ProfileStore& store);
+// The five keys in their order; throws core::AppError "Unable to write to <path>".
+void WriteQueryRange(core::ProfileStore& store, const QueryRange& range);
+
+} // namespace datalog
