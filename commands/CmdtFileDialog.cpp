@@ -31,6 +31,8 @@ QString ChooseCmdtFile(QWidget* parent, const CmdtDialogRequest& request) {
     return ShowOpenDialog(parent, request);
 }
 
-void SetCmdtFileChooserForTesting(CmdtFileChooser chooser) { InstalledChooser() = std::move(chooser); }
+void SetCmdtFileChooserForTesting(CmdtFileChooser chooser) {
+    InstalledChooser() = std::move(chooser);
+}
 
 } // namespace commands

@@ -15,8 +15,7 @@ QString NumberedKey(const char* stem, int number) {
 
 // Calls visit(key, field) for the 83 fields in write order: commands and periods, the flags,
 // the send mode, the variant names. Table is CmdtTable or const CmdtTable.
-template <typename Table, typename Visitor>
-void VisitInWriteOrder(Table& table, Visitor&& visit) {
+template <typename Table, typename Visitor> void VisitInWriteOrder(Table& table, Visitor&& visit) {
     for (int n = 1; n <= kRowCount; ++n)
         visit(CommandKey(n), table.rows[n - 1].command);
     for (int n = 1; n <= kRowCount; ++n)
@@ -32,16 +31,25 @@ void VisitInWriteOrder(Table& table, Visitor&& visit) {
     visit(kBottomVariantKey, table.bottomVariant);
 }
 
-template <typename Field>
-constexpr bool kIsFlag = std::is_same_v<std::remove_cvref_t<Field>, bool>;
+template <typename Field> constexpr bool kIsFlag = std::is_same_v<std::remove_cvref_t<Field>, bool>;
 
 } // namespace
 
-QString CommandKey(int row) { return NumberedKey("ADASDAFER", row); }
-QString PeriodKey(int row) { return NumberedKey("ADASDAFER", kRowCount + row); }
-QString CycleKey(int row) { return NumberedKey("ADASDHFER", row); }
-QString AutoSendKey(int row) { return NumberedKey("ADASDHFER", kRowCount + row); }
-QString VariantKey(int row) { return NumberedKey("ADASDFFER", row); }
+QString CommandKey(int row) {
+    return NumberedKey("ADASDAFER", row);
+}
+QString PeriodKey(int row) {
+    return NumberedKey("ADASDAFER", kRowCount + row);
+}
+QString CycleKey(int row) {
+    return NumberedKey("ADASDHFER", row);
+}
+QString AutoSendKey(int row) {
+    return NumberedKey("ADASDHFER", kRowCount + row);
+}
+QString VariantKey(int row) {
+    return NumberedKey("ADASDFFER", row);
+}
 
 QStringList CmdtKeysInWriteOrder() {
     QStringList keys;

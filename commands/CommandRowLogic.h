@@ -7,9 +7,9 @@ namespace commands {
 enum class RowSendAction {
     PortClosed, // turn the row off, then "请先打开串口！"
     Blank,      // HEX mode, nothing but blanks: turn the row off, then "发送内容不能为空！"
-    BadHex,     // HEX mode, not hexadecimal command text: turn the row off, then "十六进制输入格式有误！"
-    SendHex,    // write payload (canonical text) back into the row, then SendHexStr(payload)
-    SendText    // SendStr(payload): the command untrimmed, even when empty
+    BadHex, // HEX mode, not hexadecimal command text: turn the row off, then "十六进制输入格式有误！"
+    SendHex, // write payload (canonical text) back into the row, then SendHexStr(payload)
+    SendText // SendStr(payload): the command untrimmed, even when empty
 };
 
 struct RowSendPlan {

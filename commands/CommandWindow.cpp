@@ -66,7 +66,9 @@ Widget* Place(Widget* widget, const Column& column, int top, const QString& obje
     return widget;
 }
 
-QString Numbered(const char* kind, int number) { return QString::fromLatin1(kind) + QString::number(number); }
+QString Numbered(const char* kind, int number) {
+    return QString::fromLatin1(kind) + QString::number(number);
+}
 
 QComboBox* MakeVariantBox(QWidget* parent) {
     auto* box = new QComboBox(parent);
@@ -121,14 +123,15 @@ void TForm9::BuildRows(QWidget* area) {
         row.label = Place(new QLabel(QStringLiteral("%1:").arg(n, 2, 10, QLatin1Char('0')), area),
                           kLabelColumn, top, Numbered("RowLabel", n));
         row.command = Place(new QLineEdit(area), kCommandColumn, top, Numbered("Edit", n));
-        row.clear = Place(new QPushButton(QStringLiteral("清空"), area), kClearColumn, top, Numbered("Button", n));
+        row.clear =
+            Place(new QPushButton(QStringLiteral("清空"), area), kClearColumn, top, Numbered("Button", n));
         row.send = Place(new QPushButton(QStringLiteral("发送"), area), kSendColumn, top,
                          Numbered("Button", kRowCount + n));
         row.autoSend = Place(new QCheckBox(QStringLiteral("自动发送"), area), kAutoSendColumn, top,
                              Numbered("CheckBox", kRowCount + n));
         Place(new QLabel(QStringLiteral("周期："), area), kPeriodLabelColumn, top);
-        row.period = Place(new QLineEdit(kDefaultPeriod, area), kPeriodColumn, top,
-                           Numbered("Edit", kRowCount + n));
+        row.period =
+            Place(new QLineEdit(kDefaultPeriod, area), kPeriodColumn, top, Numbered("Edit", kRowCount + n));
         row.period->setAlignment(Qt::AlignCenter);
         row.period->installEventFilter(this);
         Place(new QLabel(QStringLiteral("MS"), area), kMsColumn, top);
@@ -170,8 +173,8 @@ void TForm9::BuildBottomRow(QWidget* area) {
     auto* clearAll =
         Place(new QPushButton(QStringLiteral("清空"), area), kClearColumn, top, QStringLiteral("Button49"));
     m_bottomVariant = Place(MakeVariantBox(area), kVariantColumn, top, QStringLiteral("ComboBox17"));
-    auto* appendAll =
-        Place(new QPushButton(QStringLiteral("+CRC16"), area), kAppendColumn, top, QStringLiteral("Button51"));
+    auto* appendAll = Place(new QPushButton(QStringLiteral("+CRC16"), area), kAppendColumn, top,
+                            QStringLiteral("Button51"));
     m_allRowsAutoSend = new QCheckBox(QStringLiteral("自动发送"), area);
     m_allRowsAutoSend->setObjectName(QStringLiteral("CheckBox33"));
     m_allRowsAutoSend->setVisible(false);
@@ -237,14 +240,18 @@ void TForm9::ApplyTable(const CmdtTable& table) {
     m_bottomVariant->setCurrentText(table.bottomVariant);
 }
 
-void TForm9::ReadCmdtSection(const QString& iniFile) { ApplyTable(LoadCmdtTable(core::ProfileStore(iniFile))); }
+void TForm9::ReadCmdtSection(const QString& iniFile) {
+    ApplyTable(LoadCmdtTable(core::ProfileStore(iniFile)));
+}
 
 void TForm9::WriteCmdtSection(const QString& iniFile) {
     core::ProfileStore store(iniFile);
     StoreCmdtTable(store, CurrentTable());
 }
 
-bool TForm9::HexMode() const { return m_hexMode->isChecked(); }
+bool TForm9::HexMode() const {
+    return m_hexMode->isChecked();
+}
 
 void TForm9::SendRow(int n) {
     CommandRow& row = m_rows[n - 1];

@@ -1,7 +1,7 @@
 // The command window on Qt's offscreen platform, sending through a real port component whose
 // device is a pseudo-terminal.
-#include "commands/CmdtFileDialog.h"
 #include "commands/CommandWindow.h"
+#include "commands/CmdtFileDialog.h"
 #include "core/DocumentsFolder.h"
 #include "core/MainWindowAccess.h"
 #include "core/MessageSeam.h"
@@ -37,10 +37,11 @@ using namespace std::chrono_literals;
 
 const QString kInfoTitle = QStringLiteral("信息提示：");
 
-QString Numbered(const char* kind, int number) { return QString::fromLatin1(kind) + QString::number(number); }
+QString Numbered(const char* kind, int number) {
+    return QString::fromLatin1(kind) + QString::number(number);
+}
 
-template <typename T>
-T* Child(QObject& window, const QString& name) {
+template <typename T> T* Child(QObject& window, const QString& name) {
     auto* child = window.findChild<T*>(name);
     if (!child)
         throw std::runtime_error("no control " + name.toStdString());
@@ -66,10 +67,7 @@ protected:
             m_window = std::make_unique<TForm9>(m_main);
         return *m_window;
     }
-    template <typename T>
-    T* child(const QString& name) {
-        return Child<T>(window(), name);
-    }
+    template <typename T> T* child(const QString& name) { return Child<T>(window(), name); }
     QLineEdit* command(int row) { return child<QLineEdit>(Numbered("Edit", row)); }
     QLineEdit* period(int row) { return child<QLineEdit>(Numbered("Edit", 16 + row)); }
     QCheckBox* autoSend(int row) { return child<QCheckBox>(Numbered("CheckBox", 16 + row)); }
@@ -79,10 +77,11 @@ protected:
 
     // The file dialog answers with this name and records what it was asked.
     void chooseFile(const QString& fileName) {
-        commands::SetCmdtFileChooserForTesting([this, fileName](QWidget*, const commands::CmdtDialogRequest& request) {
-            m_dialogs.append(request);
-            return fileName;
-        });
+        commands::SetCmdtFileChooserForTesting(
+            [this, fileName](QWidget*, const commands::CmdtDialogRequest& request) {
+                m_dialogs.append(request);
+                return fileName;
+            });
     }
 
     QTemporaryDir m_dir;
@@ -145,6 +144,10 @@ struct SendFailure {
     const char* caption;
 };
 
+void PrintTo(const SendFailure& failure, std::ostream* out) {
+    *out << failure.name;
+}
+
 class RowSendFailureTest : public CommandWindowTest, public ::testing::WithParamInterface<SendFailure> {};
 
 // An automatic row that cannot send turns itself off before its message: one message, not one per tick.
@@ -153,7 +156,8 @@ TEST_P(RowSendFailureTest, AutomaticRowTurnsItselfOffAndReportsOnce) {
     testsupport::PtyPair device;
     if (failure.portOpen)
         m_main.open(device.slavePath());
-    child<QRadioButton>(failure.hexMode ? QStringLiteral("RadioButton2") : QStringLiteral("RadioButton1"))->click();
+    child<QRadioButton>(failure.hexMode ? QStringLiteral("RadioButton2") : QStringLiteral("RadioButton1"))
+        ->click();
     const QString text = QString::fromUtf8(failure.command);
     command(1)->setText(text);
     period(1)->setText(QStringLiteral("20"));
@@ -253,7 +257,8 @@ TEST_F(CommandWindowTest, AppendCRC16UsesEachRowsOwnVariant) {
     EXPECT_EQ(command(2)->text(), QStringLiteral("31 32 33 34 35 36 37 38 39 89 21"));
     EXPECT_EQ(command(3)->text(), QStringLiteral("   "));
     EXPECT_EQ(command(4)->text(), QStringLiteral("0G"));
-    EXPECT_TRUE(command(5)->text().startsWith(QStringLiteral("01 02 03 "))) << command(5)->text().toStdString();
+    EXPECT_TRUE(command(5)->text().startsWith(QStringLiteral("01 02 03 ")))
+        << command(5)->text().toStdString();
     EXPECT_EQ(command(5)->text().size(), 14);
     EXPECT_EQ(command(6)->text(), QString());
     ASSERT_EQ(m_messages.count(), 1); // row 4's message did not stop rows 5 and on
@@ -313,7 +318,8 @@ TEST_F(CommandWindowTest, ExportThenImportGivesBackTheWholeTable) {
     EXPECT_EQ(m_dialogs.last().filter, QStringLiteral("协议文件(*.cmdt);;全部文件(*.*)"));
     const QByteArray bytes = testsupport::ReadFileBytes(exportFolder + QStringLiteral("/set1.cmdt"));
     EXPECT_TRUE(bytes.startsWith("[Cmdt]\r\nADASDAFER1="));
-    EXPECT_TRUE(bytes.trimmed().endsWith("ADASDFFER17=" + *crc::EncodeGbkStrict(QStringLiteral("CRC-CCITT定义"))));
+    EXPECT_TRUE(
+        bytes.trimmed().endsWith("ADASDFFER17=" + *crc::EncodeGbkStrict(QStringLiteral("CRC-CCITT定义"))));
 
     // A name that does not exist yet resets the table to the defaults.
     const QString importFolder = path(QStringLiteral("docs/Vornic/Cmd"));
@@ -379,7 +385,8 @@ TEST_F(CommandWindowTest, ImportsACommandSetOfTheWindowsProgram) {
 }
 
 TEST_F(CommandWindowTest, StoredTickedRowStartsItsTimerAtCreation) {
-    QFile::copy(testsupport::FixturePath(QStringLiteral("windows-gbk-vorfi.dll")), path(QStringLiteral("vorfi.dll")));
+    QFile::copy(testsupport::FixturePath(QStringLiteral("windows-gbk-vorfi.dll")),
+                path(QStringLiteral("vorfi.dll")));
     EXPECT_FALSE(window().isVisible());
     EXPECT_TRUE(timer(3)->isActive());
     EXPECT_EQ(timer(3)->interval(), 500);
