@@ -1,10 +1,21 @@
+// Entry point: the CRC tables, the application, the settings location, the window set.
+#include "app/WindowSet.h"
+#include "core/SettingsLocation.h"
+#include "crc/Unit_CRC.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <clocale>
 
 int main(int argc, char* argv[]) {
+    std::setlocale(LC_ALL, ""); // the locale's character set is the "ASCII" text encoding
+    crc::BuildCRCTables();
     QApplication application(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tavric串口调示工具 2021春季版"));
-    window.showMaximized();
+    // An ASCII name, so the user's configuration folder gets a proper name.
+    QCoreApplication::setApplicationName(QStringLiteral("serialterm"));
+    // Chosen once, here, and used by every window for every read and write: beside the
+    // executable when possible, otherwise in the user's configuration folder.
+    core::SettingsFilePath();
+    app::WindowSet windows;
+    windows.Form1().showMaximized();
     return application.exec();
 }

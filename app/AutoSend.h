@@ -1,0 +1,29 @@
+#pragma once
+// Automatic sending's decisions: the period, the ticks that must wait, the fields' key filters.
+#include <QString>
+
+namespace app {
+
+inline constexpr int kPeriodFieldLimit = 4;   // LabeledEdit1, "最大值为9999。"
+inline constexpr int kIntervalFieldLimit = 3; // LabeledEdit2, "最大值为999."
+inline const QString kDefaultPeriodText = QStringLiteral("100");
+inline const QString kOpenPortFirstMessage = QStringLiteral("请先开启串口！");
+
+struct AutoSendPeriod {
+    QString fieldText; // what the period field shows afterwards
+    int periodMs;      // 0 means the timer never fires
+};
+
+// An empty (blank) period field becomes "100"; otherwise the trimmed text as a whole number
+// (throws core::AppError "'%s' is not a valid integer value"). Negative periods count as 0.
+AutoSendPeriod PeriodForAutoSend(const QString& fieldText);
+
+// A tick sends only once everything queued by the earlier ticks has been written, so a period
+// shorter than the line needs never lets the writer's queue grow.
+inline bool TickMustWait(int pendingWriteRequests) { return pendingWriteRequests > 0; }
+
+// The key filter of the two number fields, for one typed character: backspace always passes;
+// a field already holding `limit` characters takes nothing else; otherwise digits only.
+bool KeyPassesFilter(const QString& fieldText, QChar typed, int limit);
+
+} // namespace app

@@ -1,0 +1,608 @@
+#include "app/Main.h"
+
+#include "app/AutoSend.h"
+#include "app/Controls.h"
+#include "app/MainSettings.h"
+#include "app/PortSetup.h"
+#include "app/SendLogic.h"
+#include "app/UpdateCheck.h"
+#include "comm/SerialComm.h"
+#include "core/ChecksumCommands.h"
+#include "core/Errors.h"
+#include "core/MessageSeam.h"
+#include "core/ProfileStore.h"
+#include "core/SettingsLocation.h"
+#include "core/TimeStamp.h"
+#include "crc/HexText.h"
+#include "crc/TextCodec.h"
+#include "crc/Unit_CRC.h"
+#include "datalog/LogDatabase.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace app {
+namespace {
+
+const QColor kRunningCaptionColour(255, 0, 0);
+const QColor kStoppedCaptionColour(0, 0, 0);
+const QString kCrc16ErrorTitle = QStringLiteral("输入错误");
+
+QFont PaneFont() {
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(16);
+    font.setBold(true);
+    return font;
+}
+
+// The port group's lists, built from one description.
+struct ListDescription {
+    const char* objectName;
+    QString label;
+    QStringList items;
+};
+
+QStringList BaudRates() {
+    return {QStringLiteral("110"),    QStringLiteral("300"),    QStringLiteral("600"),
+            QStringLiteral("1200"),   QStringLiteral("2400"),   QStringLiteral("4800"),
+            QStringLiteral("9600"),   QStringLiteral("14400"),  QStringLiteral("19200"),
+            QStringLiteral("38400"),  QStringLiteral("56000"),  QStringLiteral("57600"),
+            QStringLiteral("76800"),  QStringLiteral("115200"), QStringLiteral("128000"),
+            QStringLiteral("153600"), QStringLiteral("230400"), QStringLiteral("256000"),
+            QStringLiteral("307200"), QStringLiteral("460800"), QStringLiteral("614400"),
+            QStringLiteral("921600"), QStringLiteral("1382400")};
+}
+
+QComboBox* MakeList(const ListDescription& description, QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QLatin1String(description.objectName));
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert); // typed text never becomes an item
+    list->addItems(description.items);
+    list->setAccessibleName(description.label);
+    return list;
+}
+
+QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+// A number field with its caption on the left and its unit on the right.
+QLineEdit* MakeNumberField(const char* objectName, const QString& caption, const QString& text,
+                           int limit, const QString& hint, QGridLayout* grid, int row, QWidget* parent) {
+    auto* field = new QLineEdit(text, parent);
+    field->setObjectName(QLatin1String(objectName));
+    field->setMaxLength(limit);
+    field->setToolTip(hint);
+    field->setAccessibleName(caption);
+    field->installEventFilter(new NumberKeyFilter(limit, field));
+    grid->addWidget(BuddyLabel(caption, field, parent), row, 0);
+    grid->addWidget(field, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("毫秒"), parent), row, 2);
+    return field;
+}
+
+} // namespace
+
+TForm1::TForm1(Options options)
+    : m_options(std::move(options)),
+      m_comm(m_options.deviceFactory ? std::make_unique<comm::TComm>(nullptr, m_options.deviceFactory)
+                                     : std::make_unique<comm::TComm>()),
+      m_log(std::make_unique<datalog::LogDatabase>()) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kMainCaption);
+    BuildControls();
+    ConnectHandlers();
+    ShowPortState(false);
+    FormCreate();
+}
+
+TForm1::~TForm1() { m_comm->StopComm(); }
+
+// ---- Layout ---------------------------------------------------------------------------
+
+void TForm1::BuildControls() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    m_monitor = new MonitorPane(central, m_options.monitorLimits);
+    m_monitor->setObjectName(QStringLiteral("RichEdit1"));
+    m_monitor->setAccessibleName(QStringLiteral("监视区"));
+    m_monitor->setFont(PaneFont());
+    m_monitor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_monitor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(m_monitor, 1);
+
+    auto* controls = new QWidget(central);
+    controls->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* row = new QHBoxLayout(controls);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(BuildPortGroup());
+    row->addWidget(BuildModeGroups());
+    row->addWidget(BuildSystemInfoGroup());
+    row->addWidget(BuildSendGroup(), 1);
+    row->addWidget(BuildCommandControlGroup());
+    row->addWidget(BuildRightColumn());
+    layout->addWidget(controls, 0);
+    setCentralWidget(central);
+    BuildStatusBar();
+
+    m_timer2 = new QTimer(this);
+    m_timer2->setObjectName(QStringLiteral("Timer2"));
+}
+
+QWidget* TForm1::BuildPortGroup() {
+    auto* group = new QGroupBox(QStringLiteral("串口设置"));
+    group->setObjectName(QStringLiteral("GroupBox2"));
+    m_portGroup = group;
+    const ListDescription lists[] = {
+        {"CmbPortName", QStringLiteral("串口号"), {}},
+        {"CmbBaudRate", QStringLiteral("波特率"), BaudRates()},
+        {"CmbParity", QStringLiteral("校验位"),
+         {QStringLiteral("None"), QStringLiteral("Odd"), QStringLiteral("Even"), QStringLiteral("Mark"),
+          QStringLiteral("Space")}},
+        {"CmbByteSize", QStringLiteral("数据位"),
+         {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}},
+        {"CmbStopBits", QStringLiteral("停止位"), {QStringLiteral("1"), QStringLiteral("1_5"), QStringLiteral("2")}},
+    };
+    QComboBox** targets[] = {&m_portName, &m_baudRate, &m_parity, &m_byteSize, &m_stopBits};
+    auto* grid = new QGridLayout(group);
+    for (int index = 0; index < 5; ++index) {
+        QComboBox* list = MakeList(lists[index], group);
+        *targets[index] = list;
+        grid->addWidget(BuddyLabel(lists[index].label, list, group), index, 0);
+        grid->addWidget(list, index, 1);
+    }
+    m_baudRate->setEditText(QStringLiteral("115200"));
+    return group;
+}
+
+QWidget* TForm1::BuildModeGroups() {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QStringList txtHex{QStringLiteral("TXT"), QStringLiteral("HEX")};
+    m_sendMode = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("发送数据模式"), txtHex, column);
+    m_receiveMode = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("接收数据模式"), txtHex, column);
+    m_frameSplitting = new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("帧分割方法"),
+                                      {QStringLiteral("换行符(\\n)"), QStringLiteral("帧间隔时间")}, column);
+    for (RadioGroup* group : {m_sendMode, m_receiveMode, m_frameSplitting})
+        layout->addWidget(group);
+    return column;
+}
+
+QWidget* TForm1::BuildSystemInfoGroup() {
+    auto* group = new QGroupBox(QStringLiteral("系统信息"));
+    m_systemInfoPane = new QPlainTextEdit(group);
+    m_systemInfoPane->setObjectName(QStringLiteral("RichEdit3"));
+    m_systemInfoPane->setAccessibleName(group->title());
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(m_systemInfoPane);
+    return group;
+}
+
+QWidget* TForm1::BuildSendGroup() {
+    auto* group = new QGroupBox(QStringLiteral("命令发送区"));
+    m_sendPane = new QPlainTextEdit(group);
+    m_sendPane->setObjectName(QStringLiteral("RichEdit2"));
+    m_sendPane->setAccessibleName(group->title());
+    m_sendPane->setFont(PaneFont());
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(m_sendPane);
+    return group;
+}
+
+QWidget* TForm1::BuildCommandControlGroup() {
+    auto* group = new QGroupBox(QStringLiteral("命令控制"));
+    auto* grid = new QGridLayout(group);
+    m_autoSend = new QCheckBox(QStringLiteral("自动发送命令"), group);
+    m_autoSend->setObjectName(QStringLiteral("CheckBox1"));
+    grid->addWidget(m_autoSend, 0, 0, 1, 3);
+    m_period = MakeNumberField("LabeledEdit1", QStringLiteral("周期："), kDefaultPeriodText, kPeriodFieldLimit,
+                               QStringLiteral("最大值为9999。"), grid, 1, group);
+    m_readInterval = MakeNumberField("LabeledEdit2", QStringLiteral("帧间隔时间："), QStringLiteral("10"),
+                                     kIntervalFieldLimit, QStringLiteral("最大值为999."), grid, 2, group);
+    m_timeStamps = new QCheckBox(QStringLiteral("时间戳"), group);
+    m_timeStamps->setObjectName(QStringLiteral("CheckBox2"));
+    grid->addWidget(m_timeStamps, 3, 0, 1, 3);
+    m_crcVariant = new QComboBox(group);
+    m_crcVariant->setObjectName(QStringLiteral("ComboBox1"));
+    m_crcVariant->setEditable(true);
+    m_crcVariant->setInsertPolicy(QComboBox::NoInsert);
+    m_crcVariant->addItems(crc::CRC16VariantNames());
+    m_crcVariant->setEditText(crc::kDefaultCRC16Variant);
+    m_crcVariant->setAccessibleName(QStringLiteral("CRC16校验方式"));
+    grid->addWidget(m_crcVariant, 4, 0, 1, 2);
+    m_crc16Button = new QPushButton(QStringLiteral("+CRC16"), group);
+    m_crc16Button->setObjectName(QStringLiteral("Button7"));
+    grid->addWidget(m_crc16Button, 4, 2);
+    return group;
+}
+
+QWidget* TForm1::BuildRightColumn() {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_startStop = new QPushButton(kStartCaption, column);
+    m_startStop->setObjectName(QStringLiteral("BitBtn1"));
+    m_startStop->setMinimumSize(120, 60);
+    QFont bigFont = m_startStop->font();
+    bigFont.setPixelSize(20);
+    bigFont.setBold(true);
+    m_startStop->setFont(bigFont);
+    m_send = new QPushButton(QStringLiteral("发 送"), column);
+    m_send->setObjectName(QStringLiteral("Button5"));
+    m_send->setMinimumSize(120, 36);
+    m_crc32Button = new QPushButton(QStringLiteral("+CRC32"), column);
+    m_crc32Button->setObjectName(QStringLiteral("Button8"));
+    m_crc32Button->setMinimumSize(120, 36);
+    layout->addWidget(m_startStop);
+    layout->addWidget(m_send);
+    layout->addWidget(m_crc32Button);
+    layout->addStretch();
+    return column;
+}
+
+void TForm1::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    struct Panel {
+        QString text;
+        int width;
+    };
+    const Panel panels[] = {{QStringLiteral("就绪"), 50},
+                            {QStringLiteral("接收指令计数："), 100},
+                            {QStringLiteral("0"), 100},
+                            {QStringLiteral("发送指令计数："), 100},
+                            {QStringLiteral("0"), 100}};
+    for (int index = 0; index < 5; ++index) {
+        auto* label = new QLabel(panels[index].text, bar);
+        label->setObjectName(QStringLiteral("StatusPanel%1").arg(index));
+        label->setFixedWidth(panels[index].width);
+        bar->addWidget(label);
+        m_statusPanels[index] = label;
+    }
+}
+
+void TForm1::ConnectHandlers() {
+    auto guarded = [this](void (TForm1::*handler)()) {
+        return [this, handler] { core::Guarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(m_startStop, &QPushButton::clicked, this, guarded(&TForm1::BitBtn1Click));
+    connect(m_send, &QPushButton::clicked, this, guarded(&TForm1::Button5Click));
+    connect(m_autoSend, &QCheckBox::toggled, this, guarded(&TForm1::CheckBox1Click));
+    connect(m_timer2, &QTimer::timeout, this, guarded(&TForm1::Timer2Timer));
+    connect(m_monitor, &MonitorPane::batchAppended, this, &TForm1::RefreshCounterPanels);
+    connect(m_crc16Button, &QPushButton::clicked, this, [this] {
+        core::Guarded([this] {
+            core::PlainTextHolder holder(*m_sendPane);
+            core::AppendCRC16(holder, m_sendMode->ItemIndex() == 1, m_crcVariant->currentText(), kCrc16ErrorTitle);
+        });
+    });
+    connect(m_crc32Button, &QPushButton::clicked, this, [this] {
+        core::Guarded([this] {
+            core::PlainTextHolder holder(*m_sendPane);
+            core::AppendCRC32(holder, m_sendMode->ItemIndex() == 1);
+        });
+    });
+    m_comm->OnReceiveData = [this](comm::TComm* sender, const char* buffer, std::uint16_t length) {
+        core::Guarded([&] { Comm1ReceiveData(sender, buffer, length); });
+    };
+}
+
+// ---- Creation and closing -------------------------------------------------------------
+
+void TForm1::FormCreate() {
+    m_monitor->ClearPane();
+    m_sendPane->clear();
+    m_systemInfoPane->clear();
+    EnumSerialPorts();
+    ApplySettings(ReadMainSettings(core::ProfileStore(core::SettingsFilePath())));
+    OpenLog();
+    StartUpdateCheck();
+}
+
+void TForm1::EnumSerialPorts() {
+    m_portName->clear();
+    const QStringList ports = comm::EnumSerialPortNames(m_options.sysfsRoot);
+    if (ports.isEmpty())
+        m_portName->setEditText(QStringLiteral("COM1"));
+    else
+        m_portName->addItems(ports);
+}
+
+void TForm1::ApplySettings(const MainSettings& settings) {
+    m_portName->setEditText(settings.portName);
+    m_baudRate->setEditText(settings.baudRate);
+    m_parity->setCurrentIndex(settings.parityIndex);
+    m_byteSize->setCurrentIndex(settings.byteSizeIndex);
+    m_stopBits->setCurrentIndex(settings.stopBitsIndex);
+    m_txEncoding = settings.txEncoding;
+    m_rxEncoding = settings.rxEncoding;
+    m_sendMode->SetItemIndex(settings.sendMode);
+    m_receiveMode->SetItemIndex(settings.receiveMode);
+    m_frameSplitting->SetItemIndex(settings.frameSplitting);
+    m_timeStamps->setChecked(settings.timeStamps);
+}
+
+MainSettings TForm1::CurrentSettings() const {
+    MainSettings settings;
+    settings.portName = m_portName->currentText();
+    settings.baudRate = m_baudRate->currentText();
+    settings.parityIndex = m_parity->currentIndex();
+    settings.byteSizeIndex = m_byteSize->currentIndex();
+    settings.stopBitsIndex = m_stopBits->currentIndex();
+    settings.txEncoding = m_txEncoding;
+    settings.rxEncoding = m_rxEncoding;
+    settings.timeStamps = m_timeStamps->isChecked();
+    settings.sendMode = m_sendMode->ItemIndex();
+    settings.receiveMode = m_receiveMode->ItemIndex();
+    settings.frameSplitting = m_frameSplitting->ItemIndex();
+    return settings;
+}
+
+void TForm1::OpenLog() {
+    const QString fileName = m_options.logFileName.isEmpty() ? datalog::kLogFileName : m_options.logFileName;
+    try {
+        m_log->Open(fileName);
+    } catch (const std::exception& error) {
+        // Shown once; the program runs on without a log.
+        core::ReportException(error);
+    }
+}
+
+void TForm1::FormCloseQuery(bool& canClose) {
+    if (RunningShown()) {
+        canClose = false;
+        core::ShowMessage(kClosePortFirstMessage, kInfoCaption, core::MessageIcon::Information);
+        return;
+    }
+    if (core::ShowMessage(kConfirmCloseMessage, kInfoCaption, core::MessageIcon::Question,
+                          core::MessageButtons::YesNo) == core::MessageAnswer::No) {
+        canClose = false;
+        return;
+    }
+    canClose = false; // until every key is written
+    core::ProfileStore store(core::SettingsFilePath());
+    WriteMainSettings(store, CurrentSettings());
+    canClose = true;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool canClose = false;
+    core::Guarded([&] { FormCloseQuery(canClose); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Ending the event loop ends the program; the other windows are not closed, so their own
+    // close questions never appear.
+    if (m_options.quitApplication)
+        m_options.quitApplication();
+    else
+        QCoreApplication::quit();
+}
+
+// ---- Port start/stop ------------------------------------------------------------------
+
+bool TForm1::Connected() const { return m_comm->Connected(); }
+
+bool TForm1::WriteQueueDrained() const { return m_comm->PendingWriteCount() == 0; }
+
+bool TForm1::RunningShown() const {
+    return m_startStop->palette().color(QPalette::ButtonText) == kRunningCaptionColour;
+}
+
+void TForm1::ShowPortState(bool running) {
+    m_startStop->setText(running ? kStopCaption : kStartCaption);
+    QPalette colours = m_startStop->palette();
+    colours.setColor(QPalette::ButtonText, running ? kRunningCaptionColour : kStoppedCaptionColour);
+    m_startStop->setPalette(colours);
+    QWidget* const locked[] = {m_sendMode, m_receiveMode, m_frameSplitting, m_portGroup, m_portName,
+                               m_baudRate, m_parity,   m_byteSize,       m_stopBits,  m_readInterval};
+    for (QWidget* control : locked)
+        control->setEnabled(!running);
+}
+
+void TForm1::BitBtn1Click() {
+    if (m_comm->Connected()) {
+        if (m_autoSend->isChecked()) {
+            m_autoSend->setChecked(false);
+            StopTimer2();
+            m_period->setEnabled(true);
+        }
+        m_comm->StopComm();
+        ShowPortState(false);
+        return;
+    }
+    if (!comm::ProbePort(m_portName->currentText())) {
+        core::ShowMessage(kProbeFailedMessage, kInfoCaption, core::MessageIcon::Information);
+        return;
+    }
+    ConfigurePort(*m_comm, {m_portName->currentText(), m_baudRate->currentText(), m_parity->currentIndex(),
+                            m_byteSize->currentIndex(), m_stopBits->currentIndex(), m_readInterval->text()});
+    try {
+        m_comm->StartComm();
+    } catch (...) {
+        m_comm->StopComm();
+        ShowPortState(false);
+        core::ShowStandardError(kStartFailedMessage);
+        return;
+    }
+    m_logFailureReported = false;
+    ShowPortState(true);
+}
+
+// ---- Sending ----------------------------------------------------------------------------
+
+void TForm1::Button5Click() {
+    if (!m_comm->Connected()) {
+        StopAutoSend();
+        core::ShowMessage(kPortNotOpenMessage, kInfoCaption, core::MessageIcon::Warning);
+        return;
+    }
+    if (m_sendMode->ItemIndex() != 1) {
+        SendStr(m_sendPane->toPlainText());
+        return;
+    }
+    const HexSendDecision decision = DecideHexSend(m_sendPane->toPlainText());
+    switch (decision.outcome) {
+    case HexSendDecision::Outcome::Blank:
+        StopAutoSend();
+        core::ShowMessage(kBlankSendMessage, kInfoCaption, core::MessageIcon::Warning);
+        return;
+    case HexSendDecision::Outcome::BadHex:
+        StopAutoSend();
+        core::ShowMessage(kBadHexMessage, kInputErrorCaption, core::MessageIcon::Warning);
+        return;
+    case HexSendDecision::Outcome::Send:
+        m_sendPane->setPlainText(decision.canonicalText);
+        SendHexStr(decision.canonicalText);
+        return;
+    }
+}
+
+void TForm1::SendStr(const QString& text) {
+    const bool unicode = m_txEncoding == crc::kEncodingUnicode;
+    const QByteArray bytes = crc::EncodeText(text, m_txEncoding);
+    // Both encodings go out as plain bytes; UTF-16 pieces stay even so no unit is split.
+    for (const QByteArray& request : SplitWriteRequests(bytes, unicode))
+        m_comm->WriteCommAnsiCharData(request.constData(), static_cast<std::uint16_t>(request.size()));
+    EchoCommand(text);
+}
+
+void TForm1::SendHexStr(const QString& canonicalHex) {
+    const QByteArray bytes = CanonicalHexBytes(canonicalHex);
+    for (const char& byte : bytes)
+        m_comm->WriteCommAnsiCharData(&byte, 1);
+    EchoCommand(canonicalHex);
+}
+
+void TForm1::EchoCommand(const QString& text) {
+    m_monitor->AppendEntry(EchoEntry(kTxPrefix, text, GetTimeStampStr()), kTxEntryColour);
+    ++m_txCounter;
+    m_statusPanels[4]->setText(QString::number(m_txCounter));
+}
+
+QString TForm1::GetTimeStampStr() const {
+    return m_timeStamps->isChecked() ? core::FormatTimeStamp(core::Clock::Now()) : QString();
+}
+
+// ---- Automatic sending ----------------------------------------------------------------
+
+void TForm1::CheckBox1Click() {
+    if (m_comm->Connected()) {
+        if (m_autoSend->isChecked()) {
+            const AutoSendPeriod period = PeriodForAutoSend(m_period->text());
+            m_period->setText(period.fieldText);
+            m_period->setEnabled(false);
+            StartTimer2(period.periodMs);
+        } else {
+            StopTimer2();
+            m_period->setEnabled(true);
+        }
+        return;
+    }
+    if (!m_autoSend->isChecked())
+        core::ShowMessage(kOpenPortFirstMessage, kInfoCaption, core::MessageIcon::Question, core::MessageButtons::YesNo);
+    m_autoSend->setChecked(false);
+    StopTimer2();
+    m_period->setEnabled(true);
+}
+
+void TForm1::StartTimer2(int periodMs) {
+    // A period of 0 never fires: the box stays ticked and nothing is sent.
+    if (periodMs <= 0) {
+        m_timer2->stop();
+        return;
+    }
+    m_timer2->start(periodMs);
+}
+
+void TForm1::StopTimer2() { m_timer2->stop(); }
+
+void TForm1::StopAutoSend() {
+    StopTimer2();
+    m_autoSend->setChecked(false);
+}
+
+void TForm1::Timer2Timer() {
+    if (TickMustWait(m_comm->PendingWriteCount()))
+        return;
+    Button5Click();
+}
+
+// ---- Receiving ----------------------------------------------------------------------------
+
+ReceiveOptions TForm1::CurrentReceiveOptions() const {
+    ReceiveOptions options;
+    options.hexMode = m_receiveMode->ItemIndex() == 1;
+    options.rxEncoding = m_rxEncoding;
+    options.splitting = m_frameSplitting->ItemIndex() == 0 ? FrameSplitting::Newline : FrameSplitting::Interval;
+    return options;
+}
+
+void TForm1::Comm1ReceiveData(comm::TComm* /*sender*/, const char* buffer, std::uint16_t length) {
+    const QStringList frames = m_frames.AddChunk(QByteArrayView(buffer, length), CurrentReceiveOptions());
+    for (const QString& frame : frames)
+        ShowFrame(frame);
+}
+
+void TForm1::ShowFrame(const QString& frameText) {
+    m_monitor->AppendEntry(EchoEntry(kRxPrefix, frameText, GetTimeStampStr()), kRxEntryColour);
+    try {
+        LogFrame(frameText);
+    } catch (const std::exception& error) {
+        ReportLogFailureOnce(QString::fromUtf8(error.what()));
+    }
+    ++m_rxCounter; // the status panel follows with the monitor's next batch
+}
+
+void TForm1::LogFrame(const QString& frameText) {
+    if (m_log->IsOpen())
+        m_log->LogFrame(frameText, GetTimeStampStr());
+}
+
+void TForm1::ReportLogFailureOnce(const QString& message) {
+    if (m_logFailureReported)
+        return;
+    m_logFailureReported = true;
+    // Shown after the receive handler returned, so the box's own event loop never runs
+    // inside the handler.
+    QTimer::singleShot(0, this, [message] { core::ShowStandardError(message); });
+}
+
+QString TForm1::LogConnectionName() const { return m_log->ConnectionName(); }
+
+// ---- Status ----------------------------------------------------------------------------
+
+void TForm1::RefreshCounterPanels() {
+    m_statusPanels[2]->setText(QString::number(m_rxCounter));
+    m_statusPanels[4]->setText(QString::number(m_txCounter));
+}
+
+QString TForm1::StatusPanelText(int index) const { return m_statusPanels[index]->text(); }
+
+void TForm1::ShowAboutWindow() {
+    if (m_aboutWindow == nullptr)
+        return;
+    m_aboutWindow->show();
+    m_aboutWindow->raise();
+    m_aboutWindow->activateWindow();
+}
+
+} // namespace app

@@ -1,0 +1,164 @@
+#pragma once
+// TForm1, the main window: port settings and start/stop, the send and monitor panes, the
+// receive path with its framing and log, automatic sending, and the status counters.
+#include "app/MonitorPane.h"
+#include "app/ReceiveFraming.h"
+#include "core/MainWindowAccess.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace comm {
+class SerialDeviceFactory;
+class TComm;
+}
+namespace datalog {
+class LogDatabase;
+}
+
+namespace app {
+
+class RadioGroup;
+struct MainSettings;
+
+inline const QString kMainCaption = QStringLiteral("Tavric串口调示工具 2021春季版");
+inline const QString kStartCaption = QStringLiteral("启 动");
+inline const QString kStopCaption = QStringLiteral("停 止");
+inline const QString kProbeFailedMessage = QStringLiteral("串口打开错误，请检查串口是否被占用,串口号是否正确！");
+inline const QString kStartFailedMessage = QStringLiteral("启动过程中，通讯端口遇到错误。");
+inline const QString kClosePortFirstMessage = QStringLiteral("请先关闭串口！");
+inline const QString kConfirmCloseMessage = QStringLiteral("您将要关闭此窗口，是否继续？");
+
+// What the main window takes from outside (tests point these at their own folders).
+struct MainWindowOptions {
+    QString sysfsRoot = QStringLiteral("/sys/class/tty"); // where the port list comes from
+    QString logFileName;                                  // empty: "vorsoc.dll" in the current folder
+    std::function<void()> quitApplication;                // empty: QCoreApplication::quit
+    MonitorLimits monitorLimits;
+    std::shared_ptr<comm::SerialDeviceFactory> deviceFactory; // empty: the platform's devices
+};
+
+class TForm1 : public QMainWindow, public core::MainWindowAccess {
+    Q_OBJECT
+public:
+    using Options = MainWindowOptions;
+
+    explicit TForm1(Options options = {});
+    ~TForm1() override;
+
+    // core::MainWindowAccess
+    bool Connected() const override;
+    bool WriteQueueDrained() const override;
+    void SendStr(const QString& text) override;
+    void SendHexStr(const QString& canonicalHex) override;
+    QString LogConnectionName() const override;
+    int TXEncoding() const override { return m_txEncoding; }
+    int RXEncoding() const override { return m_rxEncoding; }
+    void SetTXEncoding(int encoding) override { m_txEncoding = encoding; }
+    void SetRXEncoding(int encoding) override { m_rxEncoding = encoding; }
+    void ShowAboutWindow() override;
+
+    // Handlers, named after their controls; each runs from its control or timer.
+    void BitBtn1Click();
+    void Button5Click();
+    void CheckBox1Click();
+    void Timer2Timer();
+    void Comm1ReceiveData(comm::TComm* sender, const char* buffer, std::uint16_t length);
+    void FormCloseQuery(bool& canClose);
+
+    // One frame into the log with a fresh time stamp; throws core::AppError on failure.
+    void LogFrame(const QString& frameText);
+    // "YYYY-MM-DD HH:MM:SS:mmm" on the UTC+8 clock, or "" when "时间戳" is not ticked.
+    QString GetTimeStampStr() const;
+
+    // The About window shown by ShowAboutWindow (the window set hands it over).
+    void SetAboutWindow(QWidget* about) { m_aboutWindow = about; }
+
+    comm::TComm& Comm1() { return *m_comm; }
+    MonitorPane& Monitor() { return *m_monitor; }
+    qint64 RXCounter() const { return m_rxCounter; }
+    qint64 TXCounter() const { return m_txCounter; }
+    const QString& DataBuffStr() const { return m_frames.DataBuffStr(); }
+    QString StatusPanelText(int index) const;
+    // True while the start/stop button shows the running state (caption red).
+    bool RunningShown() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    QWidget* BuildPortGroup();
+    QWidget* BuildModeGroups();
+    QWidget* BuildSystemInfoGroup();
+    QWidget* BuildSendGroup();
+    QWidget* BuildCommandControlGroup();
+    QWidget* BuildRightColumn();
+    void BuildStatusBar();
+    void ConnectHandlers();
+
+    void FormCreate();
+    void EnumSerialPorts();
+    void ApplySettings(const MainSettings& settings);
+    MainSettings CurrentSettings() const;
+    void OpenLog();
+
+    void ShowPortState(bool running);
+    void StopAutoSend();
+    void StartTimer2(int periodMs);
+    void StopTimer2();
+    void EchoCommand(const QString& text);
+    void ShowFrame(const QString& frameText);
+    void ReportLogFailureOnce(const QString& message);
+    void RefreshCounterPanels();
+    ReceiveOptions CurrentReceiveOptions() const;
+
+    Options m_options;
+    std::unique_ptr<comm::TComm> m_comm;
+    std::unique_ptr<datalog::LogDatabase> m_log;
+    FrameAssembler m_frames;
+    int m_txEncoding = 0;
+    int m_rxEncoding = 0;
+    qint64 m_txCounter = 0;
+    qint64 m_rxCounter = 0;
+    bool m_logFailureReported = false;
+    QWidget* m_aboutWindow = nullptr;
+
+    // Controls, owned by the window.
+    MonitorPane* m_monitor = nullptr;          // RichEdit1
+    QPlainTextEdit* m_sendPane = nullptr;      // RichEdit2
+    QPlainTextEdit* m_systemInfoPane = nullptr; // RichEdit3
+    QWidget* m_portGroup = nullptr;            // GroupBox2
+    QComboBox* m_portName = nullptr;           // CmbPortName
+    QComboBox* m_baudRate = nullptr;           // CmbBaudRate
+    QComboBox* m_parity = nullptr;             // CmbParity
+    QComboBox* m_byteSize = nullptr;           // CmbByteSize
+    QComboBox* m_stopBits = nullptr;           // CmbStopBits
+    RadioGroup* m_sendMode = nullptr;          // RadioGroup1
+    RadioGroup* m_receiveMode = nullptr;       // RadioGroup2
+    RadioGroup* m_frameSplitting = nullptr;    // RadioGroup3
+    QCheckBox* m_autoSend = nullptr;           // CheckBox1
+    QCheckBox* m_timeStamps = nullptr;         // CheckBox2
+    QLineEdit* m_period = nullptr;             // LabeledEdit1
+    QLineEdit* m_readInterval = nullptr;       // LabeledEdit2
+    QComboBox* m_crcVariant = nullptr;         // ComboBox1
+    QPushButton* m_crc16Button = nullptr;      // Button7
+    QPushButton* m_startStop = nullptr;        // BitBtn1
+    QPushButton* m_send = nullptr;             // Button5
+    QPushButton* m_crc32Button = nullptr;      // Button8
+    QTimer* m_timer2 = nullptr;                // Timer2
+    QLabel* m_statusPanels[5] = {};            // StatusBar1's panels
+};
+
+} // namespace app

@@ -1,0 +1,141 @@
+#include "tests/app/MainWindowFixture.h"
+
+#include "app/Controls.h"
+#include "core/SettingsLocation.h"
+#include "core/TimeStamp.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QThread>
+
+namespace apptest {
+
+class RecordingDevice : public comm::SerialDevice {
+public:
+    RecordingDevice(std::unique_ptr<comm::SerialDevice> inner, RecordingDeviceFactory& owner)
+        : m_inner(std::move(inner)), m_owner(owner) {}
+    comm::OpenStatus open(const QString& name) override { return m_inner->open(name); }
+    void applySettings(const comm::LineSettings& settings) override { m_inner->applySettings(settings); }
+    void applyTimeouts(const comm::CommTimeouts& timeouts) override { m_inner->applyTimeouts(timeouts); }
+    void purge(unsigned flags) override { m_inner->purge(flags); }
+    bool createCloseEvent() override { return m_inner->createCloseEvent(); }
+    void signalClose() override { m_inner->signalClose(); }
+    void close() override { m_inner->close(); }
+    std::uint32_t modemStatus() override { return m_inner->modemStatus(); }
+    int handle() const override { return m_inner->handle(); }
+    comm::ReadResult readChunk(std::size_t chunkSize) override { return m_inner->readChunk(chunkSize); }
+    comm::WriteStatus write(const char* data, std::size_t size) override {
+        m_owner.record(size);
+        return m_inner->write(data, size);
+    }
+
+private:
+    std::unique_ptr<comm::SerialDevice> m_inner;
+    RecordingDeviceFactory& m_owner;
+};
+
+std::unique_ptr<comm::SerialDevice> RecordingDeviceFactory::create() {
+    return std::make_unique<RecordingDevice>(m_platform->create(), *this);
+}
+
+std::vector<std::size_t> RecordingDeviceFactory::writeSizes() const {
+    std::lock_guard lock(m_mutex);
+    return m_sizes;
+}
+
+void RecordingDeviceFactory::clear() {
+    std::lock_guard lock(m_mutex);
+    m_sizes.clear();
+}
+
+void RecordingDeviceFactory::record(std::size_t size) {
+    std::lock_guard lock(m_mutex);
+    m_sizes.push_back(size);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void Pump(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+void MainWindowTest::SetUp() {
+    ASSERT_TRUE(m_dir.isValid());
+    m_previousFolder = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+    QDir(m_dir.path()).mkdir(QStringLiteral("sysfs"));
+    core::SetSettingsFilePath(SettingsPath());
+    const auto utc = std::chrono::sys_days{std::chrono::year{2021} / 3 / 1} + std::chrono::hours(16) +
+                     std::chrono::minutes(30) + std::chrono::seconds(5) + std::chrono::milliseconds(123);
+    core::Clock::SetSourceForTesting([utc] { return core::SystemTime(utc); });
+}
+
+void MainWindowTest::TearDown() {
+    m_window.reset();
+    core::Clock::SetSourceForTesting({});
+    QDir::setCurrent(m_previousFolder);
+}
+
+app::TForm1& MainWindowTest::CreateWindow() {
+    app::MainWindowOptions options;
+    options.sysfsRoot = m_dir.filePath(QStringLiteral("sysfs"));
+    options.quitApplication = [this] { ++m_quitCalls; };
+    options.deviceFactory = m_devices;
+    m_window = std::make_unique<app::TForm1>(options);
+    return *m_window;
+}
+
+void MainWindowTest::Click(const char* buttonName) {
+    auto* button = Find<QAbstractButton>(buttonName);
+    ASSERT_NE(button, nullptr);
+    button->click();
+}
+
+void MainWindowTest::SetText(const char* controlName, const QString& text) {
+    QWidget* control = Find<QWidget>(controlName);
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->setEditText(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->setText(text);
+    else if (auto* pane = qobject_cast<QPlainTextEdit*>(control))
+        pane->setPlainText(text);
+    else
+        ADD_FAILURE() << "no text control " << controlName;
+}
+
+void MainWindowTest::SetItemIndex(const char* groupName, int index) {
+    Find<app::RadioGroup>(groupName)->SetItemIndex(index);
+}
+
+void MainWindowTest::StartPort() {
+    SetText("CmbPortName", m_pty.slavePath());
+    Click("BitBtn1");
+    ASSERT_TRUE(Window().Connected()) << m_messages.lastText().toStdString();
+    ASSERT_TRUE(Window().RunningShown());
+}
+
+void MainWindowTest::SetSendPane(const QString& text) { SetText("RichEdit2", text); }
+
+QString MainWindowTest::SendPane() { return Find<QPlainTextEdit>("RichEdit2")->toPlainText(); }
+
+} // namespace apptest

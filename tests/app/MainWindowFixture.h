@@ -1,0 +1,74 @@
+#pragma once
+// A main window in a temporary working folder, with its settings file there, an empty port
+// list, a fixed clock, scripted message boxes and a pseudo-terminal as port and device.
+#include "app/Main.h"
+#include "comm/SerialDevice.h"
+#include "tests/support/MessageScript.h"
+#include "tests/support/PtyPair.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace apptest {
+
+// Wraps the platform's devices and records the size of every write request.
+class RecordingDeviceFactory : public comm::SerialDeviceFactory {
+public:
+    std::unique_ptr<comm::SerialDevice> create() override;
+    std::vector<std::size_t> writeSizes() const;
+    void clear();
+
+private:
+    friend class RecordingDevice;
+    void record(std::size_t size);
+    mutable std::mutex m_mutex;
+    std::vector<std::size_t> m_sizes;
+    std::shared_ptr<comm::SerialDeviceFactory> m_platform = comm::PlatformDeviceFactory();
+};
+
+// Runs the event loop until the condition holds or the timeout passed.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Runs the event loop for a while.
+void Pump(int ms);
+
+inline const QString kFixedStamp = QStringLiteral("2021-03-02 00:30:05:123");
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the window (the settings and log files as they stand now).
+    app::TForm1& CreateWindow();
+    app::TForm1& Window() { return m_window ? *m_window : CreateWindow(); }
+    void DestroyWindow() { m_window.reset(); }
+
+    template <typename T>
+    T* Find(const char* name) {
+        T* found = Window().findChild<T*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    void Click(const char* buttonName);
+    void SetText(const char* controlName, const QString& text); // combo, line or plain edit
+    void SetItemIndex(const char* groupName, int index);
+    void StartPort(); // on the pseudo-terminal; expects the running state
+    void SetSendPane(const QString& text);
+    QString SendPane();
+    QString SettingsPath() const { return m_dir.filePath(QStringLiteral("vorfi.dll")); }
+    QString MonitorText() { return Window().Monitor().PaneText(); }
+
+    QTemporaryDir m_dir;
+    QString m_previousFolder;
+    testsupport::MessageScript m_messages;
+    testsupport::PtyPair m_pty;
+    std::shared_ptr<RecordingDeviceFactory> m_devices = std::make_shared<RecordingDeviceFactory>();
+    int m_quitCalls = 0;
+    std::unique_ptr<app::TForm1> m_window;
+};
+
+} // namespace apptest
