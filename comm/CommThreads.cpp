@@ -1,0 +1,203 @@
+#include "comm/CommThreads.h"
+
+#include "comm/CommMessages.h"
+#include "comm/SerialDevice.h"
+#include "comm/ThreadPriority.h"
+
+#include <cstring>
+#include <new>
+
+namespace comm {
+
+namespace {
+
+void PostHangup(QObject* receiver) noexcept {
+    PostCommMessage(receiver, CommMessage::RequestHangup); // nothing more to do if even this fails
+}
+
+} // namespace
+
+// ---- reader ----
+
+TReadThread::TReadThread(SerialDevice& device, QObject* receiver)
+    : m_device(device), m_receiver(receiver), m_thread([this] { run(); }) {}
+
+TReadThread::~TReadThread() { stop(); }
+
+void TReadThread::stop() {
+    if (!m_thread.joinable())
+        return;
+    m_device.signalClose();
+    m_device.purge(PurgeReceive);
+    m_thread.join();
+}
+
+void TReadThread::run() noexcept {
+    RaiseCurrentThreadPriority(WorkerRole::Reader);
+    bool running = true;
+    while (running) {
+        const ReadResult result = m_device.readChunk(kReadChunkSize);
+        switch (result.status) {
+        case ReadStatus::Data:
+            running = handOn(result.data.data(), result.data.size());
+            break;
+        case ReadStatus::LineEvents:
+            if (result.errors != 0 && !PostCommMessage(m_receiver, CommMessage::ReceiveError, 0, result.errors)) {
+                PostHangup(m_receiver);
+                running = false;
+            } else if (result.modemEvents != 0 &&
+                       !PostCommMessage(m_receiver, CommMessage::ModemStateChange, 0, result.modemEvents)) {
+                PostHangup(m_receiver);
+                running = false;
+            }
+            break;
+        case ReadStatus::HungUp:
+            PostHangup(m_receiver);
+            running = false;
+            break;
+        case ReadStatus::Stopped:
+        case ReadStatus::Gone:
+            running = false;
+            break;
+        }
+    }
+    m_device.purge(PurgeReceive);
+}
+
+bool TReadThread::handOn(const char* data, std::size_t size) noexcept {
+    if (size == 0 || size > kReadChunkSize)
+        return false;
+    std::unique_ptr<char[]> block;
+    try {
+        block = std::make_unique_for_overwrite<char[]>(size + 1);
+    } catch (const std::bad_alloc&) {
+        PostHangup(m_receiver);
+        return false;
+    }
+    std::memcpy(block.get(), data, size);
+    block[size] = '\0'; // handlers may treat the chunk as a C string
+    if (!PostCommMessage(m_receiver, CommMessage::ReceiveData, static_cast<std::uint32_t>(size), 0, std::move(block))) {
+        PostHangup(m_receiver);
+        return false;
+    }
+    return true;
+}
+
+// ---- write queue ----
+
+bool WriteQueue::push(WriteRequest request) {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return false;
+        m_requests.push_back(std::move(request));
+        m_pending.fetch_add(1, std::memory_order_acq_rel);
+    }
+    m_wake.notify_one();
+    return true;
+}
+
+std::optional<WriteRequest> WriteQueue::tryTake() {
+    const std::lock_guard lock(m_mutex);
+    if (m_requests.empty())
+        return std::nullopt;
+    WriteRequest request = std::move(m_requests.front());
+    m_requests.pop_front();
+    return request;
+}
+
+bool WriteQueue::waitForRequest() {
+    std::unique_lock lock(m_mutex);
+    m_wake.wait(lock, [this] { return m_closed || !m_requests.empty(); });
+    return !m_closed;
+}
+
+void WriteQueue::requestDone() { m_pending.fetch_sub(1, std::memory_order_acq_rel); }
+
+void WriteQueue::close() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_closed = true;
+    }
+    m_wake.notify_all();
+}
+
+void WriteQueue::discard() {
+    const std::lock_guard lock(m_mutex);
+    m_closed = true;
+    m_pending.fetch_sub(static_cast<int>(m_requests.size()), std::memory_order_acq_rel);
+    m_requests.clear();
+}
+
+bool WriteQueue::closed() const {
+    const std::lock_guard lock(m_mutex);
+    return m_closed;
+}
+
+// ---- writer ----
+
+TWriteThread::TWriteThread(SerialDevice& device, QObject* receiver, std::atomic<bool>& sendDataEmpty)
+    : m_device(device), m_receiver(receiver), m_sendDataEmpty(sendDataEmpty), m_thread([this] { run(); }) {}
+
+TWriteThread::~TWriteThread() { stop(); }
+
+void TWriteThread::stop() {
+    if (!m_thread.joinable())
+        return;
+    m_device.signalClose(); // interrupts a write blocked on a full output buffer
+    m_queue.close();
+    m_device.purge(PurgeTransmit);
+    m_sendDataEmpty.store(true);
+    m_thread.join();
+}
+
+void TWriteThread::run() noexcept {
+    RaiseCurrentThreadPriority(WorkerRole::Writer);
+    try {
+        loop();
+    } catch (...) {
+        PostHangup(m_receiver); // no memory: the writer cannot go on
+    }
+    m_queue.discard();
+    m_device.purge(PurgeTransmit);
+    m_sendDataEmpty.store(true);
+}
+
+void TWriteThread::loop() {
+    bool reportDue = true; // the first idle moment after opening is reported too
+    for (;;) {
+        std::optional<WriteRequest> request = m_queue.tryTake();
+        if (!request) {
+            m_sendDataEmpty.store(true);
+            if (reportDue && !PostCommMessage(m_receiver, CommMessage::SendDataEmpty)) {
+                PostHangup(m_receiver);
+                return;
+            }
+            reportDue = false;
+            if (!m_queue.waitForRequest())
+                return; // closing
+            continue;
+        }
+        if (m_queue.closed()) {
+            m_queue.requestDone();
+            return;
+        }
+        const WriteStatus status = m_device.write(request->block.get(), request->size);
+        request.reset();
+        m_queue.requestDone();
+        switch (status) {
+        case WriteStatus::Written:
+            break;
+        case WriteStatus::Failed:
+            PostHangup(m_receiver);
+            return;
+        case WriteStatus::Stopped:
+        case WriteStatus::Gone:
+            return;
+        }
+        reportDue = true;
+        m_sendDataEmpty.store(true);
+    }
+}
+
+} // namespace comm

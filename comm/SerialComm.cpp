@@ -1,0 +1,299 @@
+#include "comm/SerialComm.h"
+
+#include "comm/CommMessages.h"
+#include "comm/CommThreads.h"
+#include "comm/SerialDevice.h"
+
+#include <cstring>
+#include <system_error>
+
+namespace comm {
+
+namespace {
+
+const QString kDevicePrefix = QStringLiteral("\\\\.\\");
+
+// The hidden receiver of the threads' messages: lives on the thread that created the
+// component and runs the dispatchers there, in posting order.
+class MessageWindow final : public QObject {
+public:
+    explicit MessageWindow(std::function<void(const CommMessageEvent&)> dispatch) : m_dispatch(std::move(dispatch)) {}
+
+    bool event(QEvent* event) override {
+        if (event->type() != CommMessageEvent::eventType())
+            return QObject::event(event);
+        m_dispatch(static_cast<const CommMessageEvent&>(*event));
+        return true; // the event, and with it any data block, is freed by Qt after this
+    }
+
+private:
+    std::function<void(const CommMessageEvent&)> m_dispatch;
+};
+
+} // namespace
+
+QString NormalizeCommName(const QString& name) {
+    if (name.contains(kDevicePrefix))
+        return name;
+    // A device path keeps its colons: they are part of names such as
+    // /dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0.
+    if (name.startsWith(QLatin1Char('/')))
+        return kDevicePrefix + name;
+    QString withoutColons = name;
+    withoutColons.remove(QLatin1Char(':'));
+    return kDevicePrefix + withoutColons;
+}
+
+struct TComm::Private {
+    explicit Private(TComm* owner, std::shared_ptr<SerialDeviceFactory> deviceFactory)
+        : q(owner), factory(std::move(deviceFactory)),
+          window(std::make_unique<MessageWindow>([this](const CommMessageEvent& event) { dispatch(event); })) {}
+
+    void dispatch(const CommMessageEvent& event);
+    void DoReceiveData(const char* buffer, std::uint16_t length);
+    void DoReceiveError(std::uint32_t eventMask);
+    void DoRequestHangup();
+    void DoModemStateChange(std::uint32_t modemEvent);
+    void DoSendDataEmpty();
+
+    template <typename T>
+    void setLineSetting(T LineSettings::*field, T value);
+    void setTimeout(std::uint32_t CommTimeouts::*field, std::uint32_t value);
+    bool queueWrite(const void* data, std::uint16_t size);
+
+    TComm* q;
+    std::shared_ptr<SerialDeviceFactory> factory;
+    std::unique_ptr<MessageWindow> window;
+    QString commName = QStringLiteral("COM2");
+    LineSettings line;
+    CommTimeouts timeouts;
+    std::atomic<bool> sendDataEmpty{true}; // FSendDataEmpty: a hint, set by the writer
+    // Declared in this order so that the threads end before the device goes.
+    std::unique_ptr<SerialDevice> device; // non-null exactly while open
+    std::unique_ptr<TReadThread> readThread;
+    std::unique_ptr<TWriteThread> writeThread;
+};
+
+void TComm::Private::dispatch(const CommMessageEvent& event) {
+    switch (event.message()) {
+    case CommMessage::ReceiveData:
+        DoReceiveData(event.block(), static_cast<std::uint16_t>(event.count() & 0xFFFFu));
+        break;
+    case CommMessage::ReceiveError:
+        DoReceiveError(event.value());
+        break;
+    case CommMessage::RequestHangup:
+        DoRequestHangup();
+        break;
+    case CommMessage::ModemStateChange:
+        DoModemStateChange(event.value());
+        break;
+    case CommMessage::SendDataEmpty:
+        DoSendDataEmpty();
+        break;
+    }
+}
+
+// Each dispatcher calls a copy of the handler, so a handler may replace itself safely.
+void TComm::Private::DoReceiveData(const char* buffer, std::uint16_t length) {
+    if (auto handler = q->OnReceiveData)
+        handler(q, buffer, length);
+}
+
+void TComm::Private::DoReceiveError(std::uint32_t eventMask) {
+    if (auto handler = q->OnReceiveError)
+        handler(q, eventMask);
+}
+
+void TComm::Private::DoRequestHangup() {
+    if (auto handler = q->OnRequestHangup)
+        handler(q);
+}
+
+void TComm::Private::DoModemStateChange(std::uint32_t modemEvent) {
+    if (auto handler = q->OnModemStateChange)
+        handler(q, modemEvent);
+}
+
+void TComm::Private::DoSendDataEmpty() {
+    if (auto handler = q->OnSendDataEmpty)
+        handler(q);
+}
+
+template <typename T>
+void TComm::Private::setLineSetting(T LineSettings::*field, T value) {
+    if (line.*field == value)
+        return;
+    line.*field = value;
+    if (device)
+        device->applySettings(line);
+}
+
+void TComm::Private::setTimeout(std::uint32_t CommTimeouts::*field, std::uint32_t value) {
+    if (timeouts.*field == value)
+        return;
+    timeouts.*field = value;
+    if (device)
+        device->applyTimeouts(timeouts);
+}
+
+bool TComm::Private::queueWrite(const void* data, std::uint16_t size) {
+    if (!writeThread || size == 0 || data == nullptr)
+        return false;
+    auto block = std::make_unique<char[]>(std::size_t{size} + 1); // zero-filled: a zero byte follows the data
+    std::memcpy(block.get(), data, size);
+    sendDataEmpty.store(false);
+    if (writeThread->post(WriteRequest{std::move(block), size}))
+        return true;
+    sendDataEmpty.store(true); // the writer has ended: nothing is outstanding
+    return false;
+}
+
+TComm::TComm(QObject* owner) : TComm(owner, PlatformDeviceFactory()) {}
+
+TComm::TComm(QObject* owner, std::shared_ptr<SerialDeviceFactory> factory)
+    : QObject(owner), d(std::make_unique<Private>(this, std::move(factory))) {}
+
+TComm::~TComm() {
+    // The owner closes the port first; should it not have, the threads must not outlive us.
+    StopComm();
+}
+
+void TComm::StartComm() {
+    if (d->device)
+        throw ECommsError("This serial port already opened");
+
+    std::unique_ptr<SerialDevice> device = d->factory->create();
+    switch (device->open(d->commName)) {
+    case OpenStatus::Opened:
+        break;
+    case OpenStatus::CannotOpen:
+        throw ECommsError("Error opening serial port");
+    case OpenStatus::NotATerminal:
+        throw ECommsError("File handle is not a comm handle ");
+    case OpenStatus::CannotSetup:
+        throw ECommsError("Cannot setup comm buffer");
+    }
+    device->purge(PurgeAll);
+    d->sendDataEmpty.store(true);
+    device->applyTimeouts(d->timeouts);
+    device->applySettings(d->line);
+    if (!device->createCloseEvent())
+        throw ECommsError("Unable to create event"); // the device closes as it goes
+
+    std::unique_ptr<TReadThread> reader;
+    try {
+        reader = std::make_unique<TReadThread>(*device, d->window.get());
+    } catch (const std::system_error&) {
+        throw ECommsError("Unable to create read thread");
+    }
+    std::unique_ptr<TWriteThread> writer;
+    try {
+        writer = std::make_unique<TWriteThread>(*device, d->window.get(), d->sendDataEmpty);
+    } catch (const std::system_error&) {
+        reader->stop();
+        throw ECommsError("Unable to create write thread");
+    }
+    d->device = std::move(device);
+    d->readThread = std::move(reader);
+    d->writeThread = std::move(writer);
+}
+
+void TComm::StopComm() {
+    if (!d->device)
+        return;
+    if (d->readThread) {
+        d->readThread->stop();
+        d->readThread.reset();
+    }
+    if (d->writeThread) {
+        d->writeThread->stop();
+        d->writeThread.reset();
+    }
+    d->device->close();
+    d->device.reset();
+}
+
+bool TComm::WriteCommData(const char16_t* data, std::uint16_t size) { return d->queueWrite(data, size); }
+
+bool TComm::WriteCommAnsiCharData(const char* data, std::uint16_t size) { return d->queueWrite(data, size); }
+
+std::uint32_t TComm::GetModemState() const { return d->device ? d->device->modemStatus() : 0; }
+
+bool TComm::Connected() const { return d->device != nullptr; }
+
+int TComm::ComHandle() const { return d->device ? d->device->handle() : 0; }
+
+bool TComm::SendDataEmpty() const { return d->sendDataEmpty.load(); }
+
+int TComm::PendingWriteCount() const { return d->writeThread ? d->writeThread->pendingCount() : 0; }
+
+QString TComm::CommName() const { return d->commName; }
+
+void TComm::SetCommName(const QString& name) {
+    if (name == d->commName)
+        return;
+    d->commName = NormalizeCommName(name); // takes effect at the next StartComm
+}
+
+std::uint32_t TComm::BaudRate() const { return d->line.baudRate; }
+void TComm::SetBaudRate(std::uint32_t value) { d->setLineSetting(&LineSettings::baudRate, value); }
+bool TComm::ParityCheck() const { return d->line.parityCheck; }
+void TComm::SetParityCheck(bool value) { d->setLineSetting(&LineSettings::parityCheck, value); }
+bool TComm::Outx_CtsFlow() const { return d->line.outxCtsFlow; }
+void TComm::SetOutx_CtsFlow(bool value) { d->setLineSetting(&LineSettings::outxCtsFlow, value); }
+bool TComm::Outx_DsrFlow() const { return d->line.outxDsrFlow; }
+void TComm::SetOutx_DsrFlow(bool value) { d->setLineSetting(&LineSettings::outxDsrFlow, value); }
+TDtrControl TComm::DtrControl() const { return d->line.dtrControl; }
+void TComm::SetDtrControl(TDtrControl value) { d->setLineSetting(&LineSettings::dtrControl, value); }
+bool TComm::DsrSensitivity() const { return d->line.dsrSensitivity; }
+void TComm::SetDsrSensitivity(bool value) { d->setLineSetting(&LineSettings::dsrSensitivity, value); }
+bool TComm::TxContinueOnXoff() const { return d->line.txContinueOnXoff; }
+void TComm::SetTxContinueOnXoff(bool value) { d->setLineSetting(&LineSettings::txContinueOnXoff, value); }
+bool TComm::Outx_XonXoffFlow() const { return d->line.outxXonXoffFlow; }
+void TComm::SetOutx_XonXoffFlow(bool value) { d->setLineSetting(&LineSettings::outxXonXoffFlow, value); }
+bool TComm::Inx_XonXoffFlow() const { return d->line.inxXonXoffFlow; }
+void TComm::SetInx_XonXoffFlow(bool value) { d->setLineSetting(&LineSettings::inxXonXoffFlow, value); }
+bool TComm::ReplaceWhenParityError() const { return d->line.replaceWhenParityError; }
+void TComm::SetReplaceWhenParityError(bool value) { d->setLineSetting(&LineSettings::replaceWhenParityError, value); }
+bool TComm::IgnoreNullChar() const { return d->line.ignoreNullChar; }
+void TComm::SetIgnoreNullChar(bool value) { d->setLineSetting(&LineSettings::ignoreNullChar, value); }
+TRtsControl TComm::RtsControl() const { return d->line.rtsControl; }
+void TComm::SetRtsControl(TRtsControl value) { d->setLineSetting(&LineSettings::rtsControl, value); }
+std::uint16_t TComm::XonLimit() const { return d->line.xonLimit; }
+void TComm::SetXonLimit(std::uint16_t value) { d->setLineSetting(&LineSettings::xonLimit, value); }
+std::uint16_t TComm::XoffLimit() const { return d->line.xoffLimit; }
+void TComm::SetXoffLimit(std::uint16_t value) { d->setLineSetting(&LineSettings::xoffLimit, value); }
+TByteSize TComm::ByteSize() const { return d->line.byteSize; }
+void TComm::SetByteSize(TByteSize value) { d->setLineSetting(&LineSettings::byteSize, value); }
+TParity TComm::Parity() const { return d->line.parity; }
+// Parity has no re-applying setter: a new parity reaches the line with the next change of
+// another line setting or the next StartComm.
+void TComm::SetParity(TParity value) { d->line.parity = value; }
+TStopBits TComm::StopBits() const { return d->line.stopBits; }
+void TComm::SetStopBits(TStopBits value) { d->setLineSetting(&LineSettings::stopBits, value); }
+char TComm::XonChar() const { return d->line.xonChar; }
+void TComm::SetXonChar(char value) { d->setLineSetting(&LineSettings::xonChar, value); }
+char TComm::XoffChar() const { return d->line.xoffChar; }
+void TComm::SetXoffChar(char value) { d->setLineSetting(&LineSettings::xoffChar, value); }
+char TComm::ReplacedChar() const { return d->line.replacedChar; }
+void TComm::SetReplacedChar(char value) { d->setLineSetting(&LineSettings::replacedChar, value); }
+
+std::uint32_t TComm::ReadIntervalTimeout() const { return d->timeouts.readInterval; }
+void TComm::SetReadIntervalTimeout(std::uint32_t value) { d->setTimeout(&CommTimeouts::readInterval, value); }
+std::uint32_t TComm::ReadTotalTimeoutMultiplier() const { return d->timeouts.readTotalMultiplier; }
+void TComm::SetReadTotalTimeoutMultiplier(std::uint32_t value) {
+    d->setTimeout(&CommTimeouts::readTotalMultiplier, value);
+}
+std::uint32_t TComm::ReadTotalTimeoutConstant() const { return d->timeouts.readTotalConstant; }
+void TComm::SetReadTotalTimeoutConstant(std::uint32_t value) { d->setTimeout(&CommTimeouts::readTotalConstant, value); }
+std::uint32_t TComm::WriteTotalTimeoutMultiplier() const { return d->timeouts.writeTotalMultiplier; }
+void TComm::SetWriteTotalTimeoutMultiplier(std::uint32_t value) {
+    d->setTimeout(&CommTimeouts::writeTotalMultiplier, value);
+}
+std::uint32_t TComm::WriteTotalTimeoutConstant() const { return d->timeouts.writeTotalConstant; }
+void TComm::SetWriteTotalTimeoutConstant(std::uint32_t value) {
+    d->setTimeout(&CommTimeouts::writeTotalConstant, value);
+}
+
+} // namespace comm

@@ -1,0 +1,137 @@
+#pragma once
+// The operating-system side of one serial port, as TComm and its two threads use it: open,
+// configure, read with the interval rule, wait for line events, write, purge, close. One
+// implementation per platform sits beside this header (PosixSerialDevice.cpp on Linux); the
+// component's logic knows nothing else about the platform. Tests hand in a double.
+//
+// Threading:
+//   - open, createCloseEvent and close run on the component's thread while no worker runs;
+//   - applySettings, applyTimeouts, purge, signalClose, modemStatus and handle may run on the
+//     component's thread while the workers run;
+//   - readChunk is called by the reader thread only, write by the writer thread only.
+#include "comm/SerialComm.h"
+
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace comm {
+
+// The line settings the component's properties describe (a device-control block).
+struct LineSettings {
+    std::uint32_t baudRate = 9600;
+    bool parityCheck = false;
+    bool outxCtsFlow = true;
+    bool outxDsrFlow = true;
+    TDtrControl dtrControl = TDtrControl::DtrEnable;
+    bool dsrSensitivity = false;
+    bool txContinueOnXoff = true;
+    bool outxXonXoffFlow = false;
+    bool inxXonXoffFlow = false;
+    bool replaceWhenParityError = false;
+    bool ignoreNullChar = false;
+    TRtsControl rtsControl = TRtsControl::RtsEnable;
+    std::uint16_t xonLimit = 10;
+    std::uint16_t xoffLimit = 10;
+    TByteSize byteSize = TByteSize::_8;
+    TParity parity = TParity::None;
+    TStopBits stopBits = TStopBits::_1;
+    char xonChar = 17;
+    char xoffChar = 19;
+    char replacedChar = 0;
+};
+
+// Read and write timeouts in milliseconds, with the meaning serial drivers give them:
+// a read completes when its buffer is full, when the line stays quiet for longer than the
+// interval after a byte arrived, or when multiplier x bytes requested + constant passed.
+struct CommTimeouts {
+    std::uint32_t readInterval = 10;
+    std::uint32_t readTotalMultiplier = 0;
+    std::uint32_t readTotalConstant = 0;
+    std::uint32_t writeTotalMultiplier = 0;
+    std::uint32_t writeTotalConstant = 0;
+};
+
+enum class OpenStatus {
+    Opened,
+    CannotOpen,   // absent, held by another program or by this one, no rights
+    NotATerminal, // opened, but not a serial device
+    CannotSetup,  // a terminal whose settings cannot be read or set up
+};
+
+enum class ReadStatus {
+    Data,       // a chunk is complete: data holds 1 .. chunkSize bytes
+    LineEvents, // line errors and/or modem events; a chunk being collected goes on
+    Stopped,    // the close event was signalled
+    HungUp,     // the device failed or went away: the reader reports a hang-up
+    Gone,       // the descriptor was closed under the thread: end silently
+};
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Stopped;
+    std::span<const char> data;    // Data: valid until the next readChunk call
+    std::uint32_t errors = 0;      // LineEvents: CE_ flags
+    std::uint32_t modemEvents = 0; // LineEvents: MODEM_EVENT_ bits
+};
+
+enum class WriteStatus {
+    Written, // the whole request is out
+    Stopped, // the close event was signalled before the request was out
+    Failed,  // an error, or the write timeout passed with the request not out
+    Gone,    // the descriptor was closed under the thread: end silently
+};
+
+// Purge flags, as the serial drivers number them.
+enum PurgeFlag : unsigned {
+    PurgeTxAbort = 0x1,
+    PurgeRxAbort = 0x2,
+    PurgeTxClear = 0x4,
+    PurgeRxClear = 0x8,
+    PurgeReceive = PurgeRxAbort | PurgeRxClear,
+    PurgeTransmit = PurgeTxAbort | PurgeTxClear,
+    PurgeAll = PurgeReceive | PurgeTransmit,
+};
+
+class SerialDevice {
+public:
+    virtual ~SerialDevice() = default; // closes the device if still open
+
+    // Opens the port by its normalised name ("\\.\COM3", "\\.\/dev/ttyUSB0") for reading and
+    // writing, without sharing.
+    virtual OpenStatus open(const QString& normalizedName) = 0;
+    // Applies what the driver accepts; a refused setting leaves the previous one in force.
+    virtual void applySettings(const LineSettings& settings) = 0;
+    // Takes effect from the next chunk the reader starts and the next write.
+    virtual void applyTimeouts(const CommTimeouts& timeouts) = 0;
+    virtual void purge(unsigned purgeFlags) = 0;
+    // The close event both threads wait on; false when it cannot be created.
+    virtual bool createCloseEvent() = 0;
+    // Signals the close event; it stays signalled, so both threads see it.
+    virtual void signalClose() = 0;
+    virtual void close() = 0;
+
+    // MS_CTS_ON | MS_DSR_ON | MS_RING_ON | MS_RLSD_ON as the lines stand; 0 when unreadable.
+    virtual std::uint32_t modemStatus() = 0;
+    virtual int handle() const = 0;
+
+    // Reader: waits for the next thing to hand on: a chunk of at most chunkSize bytes cut by
+    // the read timeouts, line events, the close event, or the end of the device. A chunk
+    // being collected survives a LineEvents result; call again with the same chunkSize.
+    virtual ReadResult readChunk(std::size_t chunkSize) = 0;
+    // Writer: writes the whole request, continuing partial writes, until it is out, the
+    // close event is signalled or an error occurs.
+    virtual WriteStatus write(const char* data, std::size_t size) = 0;
+};
+
+class SerialDeviceFactory {
+public:
+    virtual ~SerialDeviceFactory() = default;
+    virtual std::unique_ptr<SerialDevice> create() = 0;
+};
+
+// The factory of this platform's devices.
+std::shared_ptr<SerialDeviceFactory> PlatformDeviceFactory();
+
+} // namespace comm

@@ -1,0 +1,65 @@
+#pragma once
+// What the comm tests share: waiting for a condition while the event loop runs, a record
+// of every event a TComm raised, and a second descriptor on the port for looking at its
+// terminal settings.
+#include "comm/SerialComm.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QThread>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <termios.h>
+
+namespace commtest {
+
+// Runs posted events until `condition` holds or `timeout` passes; returns the condition.
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Delivers everything already posted to objects of this thread.
+void DeliverPosted();
+
+// Records the events of one TComm, and whether each arrived on the thread that created it.
+class EventRecorder {
+public:
+    explicit EventRecorder(comm::TComm& port);
+
+    QByteArray received() const; // all chunks, joined
+    qsizetype receivedSize() const { return m_receivedSize; }
+
+    QList<QByteArray> chunks;
+    QList<std::uint32_t> errors;
+    QList<std::uint32_t> modemEvents;
+    int hangups = 0;
+    int sendDataEmpty = 0;
+    int eventsOffThread = 0; // events raised on any other thread than the creating one
+
+private:
+    void noteThread();
+    QThread* m_creatingThread;
+    qsizetype m_receivedSize = 0;
+};
+
+// Another descriptor on the same terminal, opened before the component takes the port
+// exclusively: the test reads the line settings through it and can stop the output.
+class TerminalView {
+public:
+    explicit TerminalView(const QString& path);
+    ~TerminalView();
+    TerminalView(const TerminalView&) = delete;
+    TerminalView& operator=(const TerminalView&) = delete;
+
+    termios settings() const;
+    std::uint32_t outputBaud() const; // from termios2: any rate, standard or not
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+};
+
+// Bytes 0..250 repeating from an offset: a prime period shows a lost or repeated chunk.
+QByteArray Pattern(qsizetype size, int offset = 0);
+
+} // namespace commtest

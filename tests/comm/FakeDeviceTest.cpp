@@ -1,0 +1,190 @@
+// The component's logic over a double of the operating-system side: line errors and modem
+// events, which a pseudo-terminal cannot produce, and the fate of messages at StopComm.
+#include "comm/SerialComm.h"
+#include "comm/SerialDevice.h"
+#include "tests/comm/CommTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+
+using commtest::EventRecorder;
+using commtest::WaitUntil;
+using comm::ReadResult;
+using comm::ReadStatus;
+
+namespace {
+
+// Plays back scripted reader results, then waits for the close event.
+class ScriptedDevice final : public comm::SerialDevice {
+public:
+    struct Script {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::deque<ReadResult> results;
+        std::string chunkStore; // keeps scripted chunk bytes alive
+        int readCalls = 0;      // readChunk calls so far
+        bool closeSignalled = false;
+        std::string written;
+    };
+
+    explicit ScriptedDevice(std::shared_ptr<Script> script) : m_script(std::move(script)) {}
+
+    comm::OpenStatus open(const QString&) override { return comm::OpenStatus::Opened; }
+    void applySettings(const comm::LineSettings&) override {}
+    void applyTimeouts(const comm::CommTimeouts&) override {}
+    void purge(unsigned) override {}
+    bool createCloseEvent() override { return true; }
+    void signalClose() override {
+        const std::lock_guard lock(m_script->mutex);
+        m_script->closeSignalled = true;
+        m_script->changed.notify_all();
+    }
+    void close() override {}
+    std::uint32_t modemStatus() override { return comm::MS_CTS_ON | comm::MS_RLSD_ON; }
+    int handle() const override { return 42; }
+
+    ReadResult readChunk(std::size_t) override {
+        std::unique_lock lock(m_script->mutex);
+        ++m_script->readCalls;
+        m_script->changed.notify_all();
+        m_script->changed.wait(lock, [&] { return m_script->closeSignalled || !m_script->results.empty(); });
+        if (m_script->closeSignalled)
+            return ReadResult{ReadStatus::Stopped, {}, 0, 0};
+        const ReadResult next = m_script->results.front();
+        m_script->results.pop_front();
+        return next;
+    }
+
+    comm::WriteStatus write(const char* data, std::size_t size) override {
+        const std::lock_guard lock(m_script->mutex);
+        m_script->written.append(data, size);
+        return comm::WriteStatus::Written;
+    }
+
+private:
+    std::shared_ptr<Script> m_script;
+};
+
+class ScriptedFactory final : public comm::SerialDeviceFactory {
+public:
+    explicit ScriptedFactory(std::shared_ptr<ScriptedDevice::Script> script) : m_script(std::move(script)) {}
+    std::unique_ptr<comm::SerialDevice> create() override { return std::make_unique<ScriptedDevice>(m_script); }
+
+private:
+    std::shared_ptr<ScriptedDevice::Script> m_script;
+};
+
+class FakeDeviceTest : public ::testing::Test {
+protected:
+    void play(std::initializer_list<ReadResult> results) {
+        const std::lock_guard lock(script->mutex);
+        script->results.insert(script->results.end(), results);
+        script->changed.notify_all();
+    }
+
+    ReadResult data(const char* text) {
+        // Chunks live in the script's store; reserve keeps earlier spans valid.
+        const std::size_t at = script->chunkStore.size();
+        script->chunkStore.append(text);
+        return ReadResult{ReadStatus::Data, std::span<const char>(script->chunkStore.data() + at, std::strlen(text)),
+                          0, 0};
+    }
+
+    static ReadResult lineEvents(std::uint32_t errors, std::uint32_t modemEvents) {
+        return ReadResult{ReadStatus::LineEvents, {}, errors, modemEvents};
+    }
+
+    void SetUp() override { script->chunkStore.reserve(4096); }
+
+    void TearDown() override {
+        port.StopComm();
+        commtest::DeliverPosted();
+        EXPECT_EQ(recorder.eventsOffThread, 0);
+    }
+
+    std::shared_ptr<ScriptedDevice::Script> script = std::make_shared<ScriptedDevice::Script>();
+    comm::TComm port{nullptr, std::make_shared<ScriptedFactory>(script)};
+    EventRecorder recorder{port};
+};
+
+} // namespace
+
+TEST_F(FakeDeviceTest, LineErrorsAreReportedAndReceptionGoesOn) {
+    port.StartComm();
+    play({data("ab"), lineEvents(comm::CE_FRAME | comm::CE_RXPARITY, 0), data("cd"),
+          lineEvents(comm::CE_OVERRUN | comm::CE_RXOVER | comm::CE_BREAK, 0), data("ef")});
+    ASSERT_TRUE(WaitUntil([&] { return recorder.receivedSize() == 6; }));
+    EXPECT_EQ(recorder.chunks, (QList<QByteArray>{"ab", "cd", "ef"}));
+    EXPECT_EQ(recorder.errors, (QList<std::uint32_t>{comm::CE_FRAME | comm::CE_RXPARITY,
+                                                      comm::CE_OVERRUN | comm::CE_RXOVER | comm::CE_BREAK}));
+    EXPECT_EQ(recorder.hangups, 0);
+}
+
+TEST_F(FakeDeviceTest, ModemEventsArriveAsCarrierRingOrBoth) {
+    port.StartComm();
+    play({lineEvents(0, comm::MODEM_EVENT_RLSD), lineEvents(0, comm::MODEM_EVENT_RING),
+          lineEvents(0, comm::MODEM_EVENT_RLSD | comm::MODEM_EVENT_RING),
+          lineEvents(comm::CE_FRAME, comm::MODEM_EVENT_RLSD)});
+    ASSERT_TRUE(WaitUntil([&] { return recorder.modemEvents.size() == 4; }));
+    EXPECT_EQ(recorder.modemEvents, (QList<std::uint32_t>{8, 4, 12, 8}));
+    EXPECT_EQ(recorder.errors, (QList<std::uint32_t>{comm::CE_FRAME}));
+    EXPECT_EQ(port.GetModemState(), comm::MS_CTS_ON | comm::MS_RLSD_ON);
+}
+
+TEST_F(FakeDeviceTest, DeviceFailureRaisesOneHangupAndEndsReception) {
+    port.StartComm();
+    play({data("x"), ReadResult{ReadStatus::HungUp, {}, 0, 0}, data("never")});
+    ASSERT_TRUE(WaitUntil([&] { return recorder.hangups == 1; }));
+    EXPECT_EQ(recorder.chunks, (QList<QByteArray>{"x"}));
+    EXPECT_TRUE(port.Connected());
+}
+
+TEST_F(FakeDeviceTest, DescriptorClosedUnderTheReaderEndsItSilently) {
+    port.StartComm();
+    play({ReadResult{ReadStatus::Gone, {}, 0, 0}, data("never")});
+    // The reader asks once and, having ended, never again.
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(script->mutex);
+        return script->results.size() == 1;
+    }));
+    port.StopComm();
+    commtest::DeliverPosted();
+    EXPECT_EQ(recorder.hangups, 0);
+    EXPECT_TRUE(recorder.chunks.isEmpty());
+}
+
+TEST_F(FakeDeviceTest, MessagesPostedBeforeStopCommAreDeliveredAfterIt) {
+    port.StartComm();
+    play({data("late"), lineEvents(comm::CE_BREAK, 0)});
+    {
+        // The reader posts each result before it asks for the next one.
+        std::unique_lock lock(script->mutex);
+        ASSERT_TRUE(script->changed.wait_for(lock, std::chrono::seconds(10), [&] { return script->readCalls >= 3; }));
+    }
+    EXPECT_TRUE(recorder.chunks.isEmpty()); // nothing delivered yet: no event was processed
+    port.StopComm();
+    EXPECT_FALSE(port.Connected());
+    commtest::DeliverPosted();
+    EXPECT_EQ(recorder.chunks, (QList<QByteArray>{"late"}));
+    EXPECT_EQ(recorder.errors, (QList<std::uint32_t>{comm::CE_BREAK}));
+}
+
+TEST_F(FakeDeviceTest, HandlerReplacedDuringItsOwnCallKeepsRunningSafely) {
+    int calls = 0;
+    port.OnReceiveData = [&](comm::TComm* sender, const char*, std::uint16_t) {
+        ++calls;
+        sender->OnReceiveData = nullptr; // the component calls a copy, so this is safe
+    };
+    port.StartComm();
+    play({data("a"), data("b")});
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::lock_guard lock(script->mutex);
+        return script->readCalls >= 3;
+    }));
+    commtest::DeliverPosted();
+    EXPECT_EQ(calls, 1);
+}

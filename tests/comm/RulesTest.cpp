@@ -1,0 +1,218 @@
+// The component's rules that need no port: the read-timeout rule, line events from driver
+// snapshots, port names, the property defaults and setters.
+#include "comm/ChunkTimer.h"
+#include "comm/LineEvents.h"
+#include "comm/SerialComm.h"
+#include "comm/SerialDevice.h"
+#include "tests/support/PtyPair.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <optional>
+
+using namespace std::chrono_literals;
+using comm::ChunkTimer;
+
+// ---- read-timeout rule ----
+
+namespace {
+
+struct TimerCase {
+    const char* name;
+    comm::CommTimeouts timeouts;
+    // Deadline, relative to the chunk's start, with no byte yet and with a byte at +5 ms.
+    std::optional<std::chrono::milliseconds> empty;
+    std::optional<std::chrono::milliseconds> afterByte;
+};
+
+void PrintTo(const TimerCase& c, std::ostream* out) { *out << c.name; }
+
+class ChunkTimerTest : public ::testing::TestWithParam<TimerCase> {};
+
+} // namespace
+
+TEST_P(ChunkTimerTest, DeadlineFollowsTheTimeouts) {
+    const TimerCase& c = GetParam();
+    const auto start = ChunkTimer::Clock::time_point{} + 1h;
+    ChunkTimer timer(c.timeouts, 1024, start);
+    const auto relative = [&](std::optional<ChunkTimer::Clock::time_point> at) -> std::optional<std::chrono::milliseconds> {
+        if (!at)
+            return std::nullopt;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(*at - start);
+    };
+    EXPECT_EQ(relative(timer.deadline()), c.empty);
+    timer.bytesArrived(start + 5ms);
+    EXPECT_EQ(relative(timer.deadline()), c.afterByte);
+    timer.restart(start + 100ms); // a restarted chunk has no byte again
+    const auto shifted = c.empty ? std::optional(*c.empty + 100ms) : std::nullopt;
+    EXPECT_EQ(relative(timer.deadline()), shifted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChunkTimerTest,
+    ::testing::Values(TimerCase{"interval_only", {10, 0, 0, 0, 0}, std::nullopt, 15ms},
+                      TimerCase{"interval_zero_means_size_only", {0, 0, 0, 0, 0}, std::nullopt, std::nullopt},
+                      TimerCase{"total_only", {0, 2, 100, 0, 0}, 2148ms, 2148ms},
+                      TimerCase{"interval_and_total_earliest_wins", {50, 0, 20, 0, 0}, 20ms, 20ms},
+                      TimerCase{"interval_before_total", {10, 0, 1000, 0, 0}, 1000ms, 15ms},
+                      TimerCase{"at_once_when_data", {0xFFFFFFFFu, 0, 0, 0, 0}, std::nullopt, 5ms},
+                      TimerCase{"at_once_or_constant", {0xFFFFFFFFu, 0xFFFFFFFFu, 300, 0, 0}, 300ms, 5ms}),
+    [](const ::testing::TestParamInfo<TimerCase>& info) { return std::string(info.param.name); });
+
+TEST(ChunkTimer, LaterBytesMoveTheIntervalDeadline) {
+    const auto start = ChunkTimer::Clock::time_point{} + 1h;
+    ChunkTimer timer(comm::CommTimeouts{10, 0, 0, 0, 0}, 1024, start);
+    timer.bytesArrived(start + 1ms);
+    timer.bytesArrived(start + 8ms);
+    EXPECT_EQ(timer.deadline(), start + 18ms);
+}
+
+// ---- line events ----
+
+TEST(LineEvents, EachMovedCounterSetsItsFlag) {
+    const comm::LineErrorCounters before{5, 6, 7, 8, 9};
+    struct Case {
+        comm::LineErrorCounters after;
+        std::uint32_t flags;
+    };
+    const Case cases[] = {
+        {{5, 6, 7, 8, 9}, 0},
+        {{6, 6, 7, 8, 9}, comm::CE_FRAME},
+        {{5, 7, 7, 8, 9}, comm::CE_RXPARITY},
+        {{5, 6, 8, 8, 9}, comm::CE_OVERRUN},
+        {{5, 6, 7, 9, 9}, comm::CE_BREAK},
+        {{5, 6, 7, 8, 10}, comm::CE_RXOVER},
+        {{9, 9, 9, 9, 9}, comm::CE_FRAME | comm::CE_RXPARITY | comm::CE_OVERRUN | comm::CE_BREAK},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(comm::LineErrorsBetween(before, c.after), c.flags) << c.flags;
+    EXPECT_EQ(comm::CE_RXOVER | comm::CE_OVERRUN | comm::CE_RXPARITY | comm::CE_FRAME | comm::CE_BREAK, 0x1Fu);
+}
+
+TEST(LineEvents, CarrierChangesAndTheTrailingEdgeOfRing) {
+    const auto lines = [](bool ring, bool carrier) { return comm::ModemLines{false, false, ring, carrier}; };
+    EXPECT_EQ(comm::ModemEventsBetween(lines(false, false), lines(false, true)), 8u);
+    EXPECT_EQ(comm::ModemEventsBetween(lines(false, true), lines(false, false)), 8u);
+    EXPECT_EQ(comm::ModemEventsBetween(lines(false, false), lines(true, false)), 0u); // ring starts: not yet
+    EXPECT_EQ(comm::ModemEventsBetween(lines(true, false), lines(false, false)), 4u);
+    EXPECT_EQ(comm::ModemEventsBetween(lines(true, false), lines(false, true)), 12u);
+    EXPECT_EQ(comm::ModemEventsBetween(lines(true, true), lines(true, true)), 0u);
+    EXPECT_EQ(comm::ModemStatusBits({true, true, true, true}), 0xF0u);
+    EXPECT_EQ(comm::ModemStatusBits({false, true, false, true}), comm::MS_DSR_ON | comm::MS_RLSD_ON);
+}
+
+// ---- port names ----
+
+TEST(PortNames, NormalizeCommName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"COM3", "\\\\.\\COM3"},
+        {"COM3:", "\\\\.\\COM3"},
+        {"COM:1:2", "\\\\.\\COM12"},
+        {"\\\\.\\COM12", "\\\\.\\COM12"},
+        {"x\\\\.\\y:", "x\\\\.\\y:"},
+        {"ttyUSB0", "\\\\.\\ttyUSB0"},
+        {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0",
+         "\\\\.\\/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"},
+    };
+    for (const auto& [name, normalized] : cases)
+        EXPECT_EQ(comm::NormalizeCommName(QString::fromLatin1(name)), QString::fromLatin1(normalized)) << name;
+}
+
+TEST(PortNames, ResolveDevicePath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\\\\.\\COM1", "/dev/ttyS0"},
+        {"\\\\.\\com12", "/dev/ttyS11"},
+        {"\\\\.\\COM0", "/dev/COM0"},
+        {"\\\\.\\ttyUSB0", "/dev/ttyUSB0"},
+        {"\\\\.\\/dev/pts/3", "/dev/pts/3"},
+        {"//./ttyACM1", "/dev/ttyACM1"},
+        {"//./COM2", "/dev/ttyS1"},
+        {"\\\\.\\/dev/serial/by-id/usb-FTDI:1", "/dev/serial/by-id/usb-FTDI:1"},
+    };
+    for (const auto& [name, path] : cases)
+        EXPECT_EQ(comm::ResolveDevicePath(QString::fromLatin1(name)), QString::fromLatin1(path)) << name;
+}
+
+TEST(PortNames, CommNamePropertyNormalisesAndIgnoresTheSameValue) {
+    comm::TComm port;
+    EXPECT_EQ(port.CommName(), "COM2"); // the initial text is not normalised
+    port.SetCommName("COM2");
+    EXPECT_EQ(port.CommName(), "COM2");
+    port.SetCommName("COM12");
+    EXPECT_EQ(port.CommName(), "\\\\.\\COM12");
+    port.SetCommName("\\\\.\\COM12");
+    EXPECT_EQ(port.CommName(), "\\\\.\\COM12");
+}
+
+TEST(PortNames, EnumeratesSerialDevicesInNaturalOrder) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const auto entry = [&](const QString& name, bool device, const char* type = nullptr) {
+        QDir dir(root.path());
+        ASSERT_TRUE(dir.mkpath(name + (device ? "/device" : "")));
+        if (type) {
+            QFile file(root.filePath(name + "/type"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(type);
+        }
+    };
+    entry("ttyUSB10", true);
+    entry("ttyUSB2", true);
+    entry("ttyACM0", true);
+    entry("ttyS0", true, "4\n");
+    entry("ttyS1", true, "0\n"); // a slot without a UART
+    entry("ttyS3", true);        // no type to tell
+    entry("ttyS12", true, "4\n");
+    entry("ttyAMA0", true);
+    entry("tty1", false); // a virtual console
+    entry("console", false);
+    entry("ptmx", false);
+    EXPECT_EQ(comm::EnumSerialPortNames(root.path()),
+              (QStringList{"ttyACM0", "ttyAMA0", "ttyS0", "ttyS12", "ttyUSB2", "ttyUSB10"}));
+    EXPECT_TRUE(comm::EnumSerialPortNames(root.filePath("missing")).isEmpty());
+}
+
+TEST(PortNames, ProbePort) {
+    testsupport::PtyPair pty;
+    EXPECT_TRUE(comm::ProbePort(pty.slavePath()));
+    EXPECT_TRUE(comm::ProbePort(pty.slavePath())); // the probe released it again
+    EXPECT_FALSE(comm::ProbePort("/dev/no-such-serial-port"));
+    EXPECT_FALSE(comm::ProbePort("COM9999"));
+}
+
+// ---- properties ----
+
+TEST(Properties, NewComponentDefaults) {
+    const comm::TComm port;
+    EXPECT_EQ(port.BaudRate(), 9600u);
+    EXPECT_FALSE(port.ParityCheck());
+    EXPECT_TRUE(port.Outx_CtsFlow());
+    EXPECT_TRUE(port.Outx_DsrFlow());
+    EXPECT_EQ(port.DtrControl(), comm::TDtrControl::DtrEnable);
+    EXPECT_FALSE(port.DsrSensitivity());
+    EXPECT_TRUE(port.TxContinueOnXoff());
+    EXPECT_FALSE(port.Outx_XonXoffFlow());
+    EXPECT_FALSE(port.Inx_XonXoffFlow());
+    EXPECT_FALSE(port.ReplaceWhenParityError());
+    EXPECT_FALSE(port.IgnoreNullChar());
+    EXPECT_EQ(port.RtsControl(), comm::TRtsControl::RtsEnable);
+    EXPECT_EQ(port.XonLimit(), 10);
+    EXPECT_EQ(port.XoffLimit(), 10);
+    EXPECT_EQ(port.ByteSize(), comm::TByteSize::_8);
+    EXPECT_EQ(port.Parity(), comm::TParity::None);
+    EXPECT_EQ(port.StopBits(), comm::TStopBits::_1);
+    EXPECT_EQ(port.XonChar(), 17);
+    EXPECT_EQ(port.XoffChar(), 19);
+    EXPECT_EQ(port.ReplacedChar(), 0);
+    EXPECT_EQ(port.ReadIntervalTimeout(), 10u);
+    EXPECT_EQ(port.ReadTotalTimeoutMultiplier(), 0u);
+    EXPECT_EQ(port.ReadTotalTimeoutConstant(), 0u);
+    EXPECT_EQ(port.WriteTotalTimeoutMultiplier(), 0u);
+    EXPECT_EQ(port.WriteTotalTimeoutConstant(), 0u);
+    EXPECT_TRUE(port.SendDataEmpty());
+    EXPECT_EQ(port.PendingWriteCount(), 0);
+    EXPECT_EQ(port.GetModemState(), 0u);
+}

@@ -1,0 +1,478 @@
+// TComm over a pseudo-terminal pair: the component opens the slave, the test plays the
+// device on the master.
+#include "comm/SerialComm.h"
+#include "comm/SerialDevice.h"
+#include "comm/TermiosSettings.h"
+#include "comm/UniqueFd.h"
+#include "tests/comm/CommTestHelpers.h"
+#include "tests/support/PtyPair.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <thread>
+#include <vector>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+using commtest::EventRecorder;
+using commtest::Pattern;
+using commtest::TerminalView;
+using commtest::WaitUntil;
+using comm::TComm;
+
+namespace {
+
+class PortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        port.SetCommName(pty.slavePath());
+        // The main window's configuration: no flow control of any kind.
+        port.SetOutx_CtsFlow(false);
+        port.SetOutx_DsrFlow(false);
+    }
+
+    void TearDown() override {
+        port.StopComm();
+        commtest::DeliverPosted();
+        EXPECT_EQ(recorder.eventsOffThread, 0);
+    }
+
+    void open(std::uint32_t interval) {
+        port.SetReadIntervalTimeout(interval);
+        port.StartComm();
+        ASSERT_TRUE(port.Connected());
+    }
+
+    bool write(const QByteArray& bytes) {
+        return port.WriteCommAnsiCharData(bytes.constData(), static_cast<std::uint16_t>(bytes.size()));
+    }
+
+    bool waitForReceived(qsizetype size, std::chrono::milliseconds timeout = 10s) {
+        return WaitUntil([&] { return recorder.receivedSize() >= size; }, timeout);
+    }
+
+    testsupport::PtyPair pty;
+    TComm port;
+    EventRecorder recorder{port};
+};
+
+std::string StartError(TComm& port) {
+    try {
+        port.StartComm();
+    } catch (const comm::ECommsError& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+QList<qsizetype> ChunkSizes(const QList<QByteArray>& chunks) {
+    QList<qsizetype> sizes;
+    for (const QByteArray& chunk : chunks)
+        sizes.append(chunk.size());
+    return sizes;
+}
+
+} // namespace
+
+// ---- reception ----
+
+TEST_F(PortTest, BurstIsCutAtTheChunkSizeAndTheRestEndsAfterTheInterval) {
+    open(50);
+    const QByteArray burst = Pattern(2500);
+    pty.deviceWrite(burst);
+    ASSERT_TRUE(waitForReceived(burst.size()));
+    EXPECT_EQ(ChunkSizes(recorder.chunks), (QList<qsizetype>{1024, 1024, 452}));
+    EXPECT_EQ(recorder.received(), burst);
+}
+
+TEST_F(PortTest, BytesSeparatedByAQuietLineArriveAsSeparateChunks) {
+    open(20);
+    pty.deviceWrite("abc");
+    ASSERT_TRUE(WaitUntil([&] { return recorder.chunks.size() == 1; }));
+    pty.deviceWrite("defg");
+    ASSERT_TRUE(WaitUntil([&] { return recorder.chunks.size() == 2; }));
+    EXPECT_EQ(recorder.chunks, (QList<QByteArray>{"abc", "defg"}));
+}
+
+TEST_F(PortTest, IntervalZeroCompletesChunksOnlyAtTheChunkSize) {
+    open(0);
+    pty.deviceWrite(Pattern(1000));
+    // A quiet line that any interval would end the chunk on.
+    std::this_thread::sleep_for(150ms);
+    commtest::DeliverPosted();
+    pty.deviceWrite(Pattern(1048, 1000));
+    ASSERT_TRUE(waitForReceived(2048));
+    EXPECT_EQ(ChunkSizes(recorder.chunks), (QList<qsizetype>{1024, 1024}));
+    EXPECT_EQ(recorder.received(), Pattern(2048));
+}
+
+TEST_F(PortTest, FloodKeepsItsOrderAndLosesNothing) {
+    open(10);
+    const QByteArray flood = Pattern(4 * 1024 * 1024 + 17);
+    std::thread device([&] { pty.deviceWrite(flood); });
+    const bool complete = waitForReceived(flood.size(), 60s);
+    device.join();
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(recorder.received(), flood);
+    for (const QByteArray& chunk : recorder.chunks)
+        ASSERT_TRUE(chunk.size() >= 1 && chunk.size() <= 1024) << chunk.size();
+}
+
+TEST_F(PortTest, IgnoreNullCharDropsZeroBytes) {
+    port.SetIgnoreNullChar(true);
+    open(20);
+    pty.deviceWrite(QByteArray("a\0b\0\0c", 6));
+    ASSERT_TRUE(waitForReceived(3));
+    EXPECT_EQ(recorder.received(), "abc");
+}
+
+// ---- writing ----
+
+TEST_F(PortTest, WritesGoOutInOrderIncludingRequestsLargerThanThePtyBuffer) {
+    open(10);
+    QByteArray expected;
+    std::vector<char> buffer(60000);
+    for (int i = 0; i < 4; ++i) {
+        const QByteArray request = Pattern(60000, i);
+        std::copy(request.begin(), request.end(), buffer.begin());
+        ASSERT_TRUE(port.WriteCommAnsiCharData(buffer.data(), 60000));
+        expected.append(request);
+        std::fill(buffer.begin(), buffer.end(), '\x55'); // the component took a copy
+        ASSERT_TRUE(write("small"));
+        expected.append("small");
+    }
+    char16_t wide[] = u"wide";
+    ASSERT_TRUE(port.WriteCommData(wide, 8));
+    expected.append(reinterpret_cast<const char*>(wide), 8);
+
+    const QByteArray got = pty.deviceRead(static_cast<int>(expected.size()), 30s);
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+    EXPECT_TRUE(WaitUntil([&] { return port.PendingWriteCount() == 0 && port.SendDataEmpty(); }));
+    EXPECT_EQ(recorder.hangups, 0);
+}
+
+TEST_F(PortTest, WriteIsRefusedWhenClosedOrEmpty) {
+    EXPECT_FALSE(write("x")); // closed
+    open(10);
+    EXPECT_FALSE(port.WriteCommAnsiCharData("x", 0));
+    EXPECT_FALSE(port.WriteCommAnsiCharData(nullptr, 3));
+    EXPECT_EQ(port.PendingWriteCount(), 0);
+    port.StopComm();
+    EXPECT_FALSE(write("x"));
+}
+
+TEST_F(PortTest, SendDataEmptyOnceAfterOpeningAndOnceWhenBackToBackRequestsDrain) {
+    TerminalView view(pty.slavePath());
+    open(10);
+    ASSERT_TRUE(WaitUntil([&] { return recorder.sendDataEmpty == 1; }));
+
+    // Output stopped, so the three requests are all queued before the first is out.
+    ASSERT_EQ(::tcflow(view.fd(), TCOOFF), 0);
+    ASSERT_TRUE(write("one"));
+    ASSERT_TRUE(write("two"));
+    ASSERT_TRUE(write("three"));
+    EXPECT_FALSE(port.SendDataEmpty());
+    EXPECT_GE(port.PendingWriteCount(), 1);
+    ASSERT_EQ(::tcflow(view.fd(), TCOON), 0);
+    EXPECT_EQ(pty.deviceRead(11), "onetwothree");
+    ASSERT_TRUE(WaitUntil([&] { return recorder.sendDataEmpty >= 2; }));
+    EXPECT_EQ(port.PendingWriteCount(), 0);
+
+    // Any surplus report from the first batch was posted before this request's report.
+    ASSERT_TRUE(write("four"));
+    EXPECT_EQ(pty.deviceRead(4), "four");
+    ASSERT_TRUE(WaitUntil([&] { return recorder.sendDataEmpty >= 3; }));
+    EXPECT_EQ(recorder.sendDataEmpty, 3);
+}
+
+TEST_F(PortTest, StopCommWhileAWriteIsBlockedReturnsPromptlyWithoutHangup) {
+    open(10);
+    const QByteArray big = Pattern(65535);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(write(big)); // far more than the pty holds; the device reads nothing
+    ASSERT_TRUE(WaitUntil([&] {
+        int waiting = 0;
+        return ::ioctl(pty.masterFd(), FIONREAD, &waiting) == 0 && waiting > 0;
+    }));
+    const auto started = std::chrono::steady_clock::now();
+    port.StopComm();
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took, 1s);
+    EXPECT_FALSE(port.Connected());
+    EXPECT_EQ(port.PendingWriteCount(), 0);
+    EXPECT_TRUE(port.SendDataEmpty());
+    commtest::DeliverPosted(); // the threads have ended: all they posted is queued
+    EXPECT_EQ(recorder.hangups, 0);
+}
+
+// ---- hang-up ----
+
+TEST_F(PortTest, OtherEndClosingRaisesHangupAndThePortStaysConnectedUntilStopComm) {
+    open(10);
+    pty.deviceWrite("last words");
+    ASSERT_TRUE(waitForReceived(10));
+    pty.closeMaster();
+    ASSERT_TRUE(WaitUntil([&] { return recorder.hangups == 1; }));
+    EXPECT_TRUE(port.Connected());
+    EXPECT_NE(port.ComHandle(), 0);
+    EXPECT_EQ(recorder.received(), "last words");
+
+    // The writer ends at its next write, with a hang-up of its own; then writes are refused.
+    EXPECT_TRUE(write("x"));
+    ASSERT_TRUE(WaitUntil([&] { return recorder.hangups == 2; }));
+    EXPECT_TRUE(WaitUntil([&] { return !write("y"); }));
+    EXPECT_TRUE(port.Connected());
+
+    port.StopComm();
+    EXPECT_FALSE(port.Connected());
+    EXPECT_EQ(port.ComHandle(), 0);
+}
+
+// ---- opening and closing ----
+
+TEST_F(PortTest, StartAndStopChangeTheStateAndStopCommOnAClosedPortDoesNothing) {
+    EXPECT_FALSE(port.Connected());
+    EXPECT_EQ(port.ComHandle(), 0);
+    port.StopComm();
+    open(10);
+    EXPECT_GT(port.ComHandle(), 0);
+    EXPECT_EQ(port.Handle(), port.ComHandle());
+    port.StopComm();
+    EXPECT_FALSE(port.Connected());
+    EXPECT_EQ(port.ComHandle(), 0);
+    open(10); // and it opens again
+    pty.deviceWrite("again");
+    EXPECT_TRUE(waitForReceived(5));
+}
+
+TEST_F(PortTest, StartCommOnAnOpenPortFailsAndLeavesItOpen) {
+    open(10);
+    EXPECT_EQ(StartError(port), "This serial port already opened");
+    EXPECT_TRUE(port.Connected());
+    pty.deviceWrite("still here");
+    EXPECT_TRUE(waitForReceived(10));
+}
+
+TEST_F(PortTest, PortHeldByAnotherOpenCannotBeOpened) {
+    {
+        const comm::UniqueFd holder(::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+        ASSERT_TRUE(holder.valid());
+        ASSERT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0);
+        EXPECT_FALSE(comm::ProbePort(pty.slavePath()));
+        EXPECT_EQ(StartError(port), "Error opening serial port");
+        EXPECT_FALSE(port.Connected());
+    }
+    // This component holding it: a second component is refused as well.
+    open(10);
+    TComm second;
+    second.SetCommName(pty.slavePath());
+    EXPECT_FALSE(comm::ProbePort(pty.slavePath()));
+    EXPECT_EQ(StartError(second), "Error opening serial port");
+    EXPECT_FALSE(second.Connected());
+    port.StopComm();
+    EXPECT_TRUE(comm::ProbePort(pty.slavePath()));
+}
+
+TEST(PortErrors, StartCommReportsWhyAPortCannotBeOpened) {
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"/dev/no-such-serial-port", "Error opening serial port"},
+        {"COM9999", "Error opening serial port"},
+        {"", "Error opening serial port"},
+        {"/dev/null", "File handle is not a comm handle "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TComm port;
+        port.SetCommName(QString::fromLatin1(c.name));
+        EXPECT_EQ(StartError(port), c.message);
+        EXPECT_FALSE(port.Connected());
+        EXPECT_EQ(port.ComHandle(), 0);
+        EXPECT_FALSE(port.WriteCommAnsiCharData("x", 1));
+    }
+}
+
+TEST(PortLifetime, DestroyingAnOpenComponentStopsItsThreads) {
+    testsupport::PtyPair pty;
+    {
+        TComm port;
+        port.SetCommName(pty.slavePath());
+        port.StartComm();
+        port.WriteCommAnsiCharData("bye", 3);
+        pty.deviceWrite("data nobody reads");
+    } // must neither hang nor leak what was posted
+    EXPECT_TRUE(comm::ProbePort(pty.slavePath()));
+}
+
+// ---- line settings ----
+
+namespace {
+
+struct SettingsCase {
+    const char* name;
+    std::uint32_t baud;
+    comm::TByteSize byteSize;
+    comm::TParity parity;
+    comm::TStopBits stopBits;
+    bool ctsFlow;
+    bool xonXoff;
+    bool parityCheck;
+    // Expected terminal flags:
+    tcflag_t size;
+    tcflag_t parityFlags; // of PARENB | PARODD | CMSPAR
+    bool twoStopBits;
+
+    comm::LineSettings settings() const {
+        comm::LineSettings s;
+        s.baudRate = baud;
+        s.byteSize = byteSize;
+        s.parity = parity;
+        s.stopBits = stopBits;
+        s.outxCtsFlow = ctsFlow;
+        s.outxXonXoffFlow = xonXoff;
+        s.inxXonXoffFlow = xonXoff;
+        s.parityCheck = parityCheck;
+        s.xonChar = '\x11';
+        s.xoffChar = '\x13';
+        return s;
+    }
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
+
+class LineSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
+
+void ExpectCommonFlags(const termios& t, const SettingsCase& c) {
+    EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStopBits);
+    EXPECT_EQ((t.c_cflag & CRTSCTS) != 0, c.ctsFlow);
+    EXPECT_EQ((t.c_iflag & IXON) != 0, c.xonXoff);
+    EXPECT_EQ((t.c_iflag & IXOFF) != 0, c.xonXoff);
+    EXPECT_EQ(t.c_iflag & IXANY, 0u);
+    EXPECT_EQ((t.c_iflag & INPCK) != 0, c.parityCheck);
+    EXPECT_TRUE(t.c_cflag & CLOCAL);
+    EXPECT_TRUE(t.c_cflag & CREAD);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u); // raw
+    EXPECT_EQ(t.c_oflag & OPOST, 0u);
+    EXPECT_EQ(t.c_iflag & (ICRNL | ISTRIP | IGNBRK | BRKINT), 0u);
+    EXPECT_EQ(t.c_cc[VSTART], 0x11);
+    EXPECT_EQ(t.c_cc[VSTOP], 0x13);
+    EXPECT_EQ(t.c_cc[VMIN], 1);
+    EXPECT_EQ(t.c_cc[VTIME], 0);
+}
+
+} // namespace
+
+TEST_P(LineSettingsTest, TerminalFlagsForTheSettings) {
+    const SettingsCase& c = GetParam();
+    termios cooked{};
+    cooked.c_cflag = CS8 | PARENB | CSTOPB | CRTSCTS;
+    cooked.c_iflag = ICRNL | IXANY | IXON;
+    cooked.c_lflag = ICANON | ECHO | ISIG;
+    cooked.c_oflag = OPOST;
+    cfsetspeed(&cooked, B9600);
+    const termios t = comm::LineTermios(cooked, c.settings());
+    EXPECT_EQ(t.c_cflag & CSIZE, c.size);
+    EXPECT_EQ(t.c_cflag & (PARENB | PARODD | CMSPAR), c.parityFlags);
+    ExpectCommonFlags(t, c);
+    if (const auto speed = comm::StandardSpeed(c.baud))
+        EXPECT_EQ(cfgetospeed(&t), *speed);
+    else
+        EXPECT_EQ(cfgetospeed(&t), speed_t{B9600}); // left to termios2
+}
+
+TEST_P(LineSettingsTest, TheTerminalShowsTheSettings) {
+    const SettingsCase& c = GetParam();
+    testsupport::PtyPair pty;
+    TerminalView view(pty.slavePath());
+    TComm port;
+    port.SetCommName(pty.slavePath());
+    const comm::LineSettings s = c.settings();
+    port.SetBaudRate(s.baudRate);
+    port.SetByteSize(s.byteSize);
+    port.SetParity(s.parity);
+    port.SetStopBits(s.stopBits);
+    port.SetOutx_CtsFlow(s.outxCtsFlow);
+    port.SetOutx_XonXoffFlow(s.outxXonXoffFlow);
+    port.SetInx_XonXoffFlow(s.inxXonXoffFlow);
+    port.SetParityCheck(s.parityCheck);
+    port.SetXonChar(s.xonChar);
+    port.SetXoffChar(s.xoffChar);
+    port.StartComm();
+
+    const termios t = view.settings();
+    EXPECT_EQ(view.outputBaud(), c.baud);
+    // The pseudo-terminal driver forces CS8 and drops PARENB whatever it is asked; the
+    // other parity flags stay as set.
+    EXPECT_EQ(t.c_cflag & (PARODD | CMSPAR), c.parityFlags & ~tcflag_t{PARENB});
+    ExpectCommonFlags(t, c);
+    port.StopComm();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineSettingsTest,
+    ::testing::Values(
+        SettingsCase{"9600_8N1", 9600, comm::TByteSize::_8, comm::TParity::None, comm::TStopBits::_1, false, false,
+                     false, CS8, 0, false},
+        SettingsCase{"115200_7E2_cts", 115200, comm::TByteSize::_7, comm::TParity::Even, comm::TStopBits::_2, true,
+                     false, true, CS7, PARENB, true},
+        SettingsCase{"custom_76800_6O1_xonxoff", 76800, comm::TByteSize::_6, comm::TParity::Odd, comm::TStopBits::_1,
+                     false, true, false, CS6, PARENB | PARODD, false},
+        SettingsCase{"custom_1382400_5M15", 1382400, comm::TByteSize::_5, comm::TParity::Mark,
+                     comm::TStopBits::_1_5, false, false, false, CS5, PARENB | PARODD | CMSPAR, true},
+        SettingsCase{"custom_250000_8S1", 250000, comm::TByteSize::_8, comm::TParity::Space, comm::TStopBits::_1,
+                     false, false, true, CS8, PARENB | CMSPAR, false},
+        SettingsCase{"4000000_8N2", 4000000, comm::TByteSize::_8, comm::TParity::None, comm::TStopBits::_2, false,
+                     false, false, CS8, 0, true}),
+    [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+
+TEST(LineSettingsWhileOpen, SettersReapplyAtOnceButParityWaitsForAnotherChange) {
+    testsupport::PtyPair pty;
+    TerminalView view(pty.slavePath());
+    TComm port;
+    port.SetCommName(pty.slavePath());
+    port.StartComm();
+    EXPECT_EQ(view.outputBaud(), 9600u);
+
+    port.SetBaudRate(57600);
+    EXPECT_EQ(view.outputBaud(), 57600u);
+    port.SetBaudRate(300000); // any rate, while open too
+    EXPECT_EQ(view.outputBaud(), 300000u);
+    port.SetBaudRate(0); // refused like an invalid rate: the line keeps its speed
+    EXPECT_EQ(view.outputBaud(), 300000u);
+
+    port.SetParity(comm::TParity::Odd);
+    EXPECT_EQ(view.settings().c_cflag & PARODD, 0u);
+    port.SetStopBits(comm::TStopBits::_2);
+    EXPECT_EQ(view.settings().c_cflag & (PARODD | CSTOPB), tcflag_t{PARODD | CSTOPB});
+    port.StopComm();
+}
+
+TEST(LineSettingsWhileOpen, ClosingPutsBackTheSettingsTheTerminalHadBefore) {
+    testsupport::PtyPair pty;
+    TerminalView view(pty.slavePath());
+    termios before = view.settings();
+    cfsetspeed(&before, B4800);
+    before.c_cflag |= CSTOPB | CRTSCTS;
+    ASSERT_EQ(::tcsetattr(view.fd(), TCSANOW, &before), 0);
+
+    TComm port;
+    port.SetCommName(pty.slavePath());
+    port.SetBaudRate(250000);
+    port.SetOutx_CtsFlow(false);
+    port.StartComm();
+    EXPECT_EQ(view.outputBaud(), 250000u);
+    EXPECT_EQ(view.settings().c_cflag & (CSTOPB | CRTSCTS), 0u);
+    port.StopComm();
+
+    EXPECT_EQ(view.outputBaud(), 4800u);
+    EXPECT_EQ(view.settings().c_cflag & (CSTOPB | CRTSCTS), tcflag_t{CSTOPB | CRTSCTS});
+}
