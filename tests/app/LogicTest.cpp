@@ -1,6 +1,7 @@
 // The main window's decisions, apart from its widgets: settings keys, framing, send and
 // automatic-send rules.
 #include "app/AutoSend.h"
+#include "app/MonitorPane.h"
 #include "app/MainSettings.h"
 #include "app/ReceiveFraming.h"
 #include "app/SendLogic.h"
@@ -9,6 +10,8 @@
 #include "tests/support/TestFiles.h"
 
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -238,6 +241,48 @@ TEST(AutoSendTest, KeyFilters) {
         EXPECT_EQ(app::KeyPassesFilter(c.field, c.typed, c.limit), c.passes) << c.field.toStdString();
     EXPECT_TRUE(app::TickMustWait(1));
     EXPECT_FALSE(app::TickMustWait(0));
+}
+
+// ---- Monitor pane -------------------------------------------------------------------------
+
+QString Entry(int n) { return QStringLiteral("RX: %1\nline two  ").arg(n); }
+
+TEST(MonitorPaneTest, KeepsTheNewestEntriesWithinItsBound) {
+    app::MonitorPane pane(nullptr, app::MonitorLimits{10, 1000});
+    for (int n = 0; n < 25; ++n) {
+        pane.AppendEntry(Entry(n), n % 2 ? app::kTxEntryColour : app::kRxEntryColour);
+        if (n % 4 == 0)
+            pane.FlushPending();
+    }
+    pane.FlushPending();
+    EXPECT_LE(pane.EntryCount(), 10);
+    QStringList expected;
+    for (qsizetype n = 25 - pane.EntryCount(); n < 25; ++n)
+        expected.append(Entry(static_cast<int>(n)));
+    EXPECT_EQ(pane.PaneText(), expected.join(QLatin1Char('\n')));
+    // Formats follow their entries after trimming.
+    const QTextBlock first = pane.document()->firstBlock();
+    const int firstNumber = first.text().mid(4).toInt();
+    EXPECT_EQ(first.begin().fragment().charFormat().foreground().color(),
+              firstNumber % 2 ? app::kTxEntryColour : app::kRxEntryColour);
+}
+
+TEST(MonitorPaneTest, CharacterBoundDropsOldestAndClearEmptiesAll) {
+    app::MonitorPane pane(nullptr, app::MonitorLimits{1000, 100});
+    for (int n = 0; n < 30; ++n)
+        pane.AppendEntry(QString(9, QChar(u'a' + n % 26)), app::kRxEntryColour);
+    pane.FlushPending();
+    EXPECT_LE(pane.PaneText().size(), 100);
+    EXPECT_TRUE(pane.PaneText().endsWith(QString(9, QChar(u'a' + 29 % 26))));
+    pane.AppendEntry(QStringLiteral("x\r\ny\rz"), app::kTxEntryColour);
+    pane.FlushPending();
+    EXPECT_TRUE(pane.PaneText().endsWith(QStringLiteral("\nx\ny\nz")));
+    pane.AppendEntry(QStringLiteral("pending"), app::kTxEntryColour);
+    pane.ClearPane();
+    EXPECT_EQ(pane.PaneText(), QString());
+    EXPECT_EQ(pane.EntryCount(), 0);
+    pane.AppendEntry(QStringLiteral("again"), app::kTxEntryColour);
+    EXPECT_EQ(pane.PaneText(), QStringLiteral("again"));
 }
 
 } // namespace
