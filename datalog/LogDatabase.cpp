@@ -1,6 +1,7 @@
 #include "datalog/LogDatabase.h"
 
 #include "core/Errors.h"
+#include "datalog/LogQuery.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,6 @@ const QString kCreateTableStatement = QStringList{
 
 const QString kInsertStatement =
     QStringLiteral("INSERT INTO Products2(SCMD, SDateTime) VALUES(:SCMD,:SDateTime)");
-const QString kDeleteStatement = QStringLiteral("DELETE FROM Products2");
 
 // An exclusive lock held by another program is never released while it runs, so a long wait
 // only delays the start; a short one rides out a brief look by a database browser.
@@ -187,9 +187,7 @@ void LogDatabase::LogFrame(const QString& frameText, const QString& timeStamp) {
 void LogDatabase::DeleteAll() {
     if (!d->open)
         throw core::AppError(QStringLiteral("日志数据库未打开，无法清空数据。"));
-    QSqlDatabase db = d->Database();
-    if (auto error = Run(db, kDeleteStatement))
-        throw core::AppError(QStringLiteral("清空数据失败：%1").arg(error->text().trimmed()));
+    DeleteAllRecords(d->connectionName);
 }
 
 } // namespace datalog

@@ -1,5 +1,11 @@
 #include "datalog/LogQuery.h"
 
+#include "core/Errors.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace datalog {
 
 namespace {
@@ -51,6 +57,12 @@ QString BuildSelectStatement(const QDate& startDate, const QTime& startTime, con
                              const QTime& endTime, int count) {
     return QStringLiteral("select * from Products2 WHERE SDateTime between '%1' AND '%2' order by SID desc limit %3")
         .arg(FormatBound(startDate, startTime), FormatBound(endDate, endTime), QString::number(count));
+}
+
+void DeleteAllRecords(const QString& connectionName) {
+    QSqlQuery query(QSqlDatabase::database(connectionName, false));
+    if (!query.exec(QStringLiteral("DELETE FROM Products2")))
+        throw core::AppError(QStringLiteral("清空数据失败：%1").arg(query.lastError().text().trimmed()));
 }
 
 } // namespace datalog

@@ -35,4 +35,7 @@ QString FormatBound(const QDate& date, const QTime& time);
 QString BuildSelectStatement(const QDate& startDate, const QTime& startTime, const QDate& endDate,
                              const QTime& endTime, int count);
 
+// Deletes every record of Products2 on the named connection. Throws core::AppError.
+void DeleteAllRecords(const QString& connectionName);
+
 } // namespace datalog

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "datalog/BiffWorkbookWriter.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -201,6 +202,34 @@ int WriteFormat(QSaveFile& file, const ExportTable& table, ExportFormat format, 
 }
 
 } // namespace
+
+ExportTable TableFromModel(const QAbstractItemModel& model, const ExportProgress& progress) {
+    ExportTable table;
+    const int columns = model.columnCount();
+    for (int c = 0; c < columns; ++c)
+        table.header << model.headerData(c, Qt::Horizontal).toString();
+    const int numberColumn = int(table.header.indexOf(QStringLiteral("SID")));
+    const int rows = model.rowCount();
+    table.rows.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        std::vector<CellValue> cells;
+        cells.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            const QVariant value = model.data(model.index(r, c));
+            bool isNumber = false;
+            const double number = c == numberColumn ? value.toDouble(&isNumber) : 0.0;
+            if (value.isNull())
+                cells.emplace_back();
+            else if (isNumber)
+                cells.emplace_back(number);
+            else
+                cells.emplace_back(value.toString());
+        }
+        table.rows.push_back(std::move(cells));
+        Tick(progress, r);
+    }
+    return table;
+}
 
 QStringList ExportFilters() {
     QStringList filters;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractItemModel;
+
 namespace datalog {
 
 enum class ExportFormat { Xls, Csv, Xlsx };
@@ -20,6 +22,10 @@ QString ExtensionOf(ExportFormat format);
 // The name as chosen, with the format's extension appended unless it already ends in exactly
 // that extension (case counts: "a.XLS" becomes "a.XLS.xls").
 QString FinalExportFileName(const QString& chosen, ExportFormat format);
+
+// The model's rows in its order under its column titles: the "SID" column as numbers (when
+// they are), the rest as texts, NULL as an empty cell.
+ExportTable TableFromModel(const QAbstractItemModel& model, const ExportProgress& progress = {});
 
 // Writes the table; returns how many text cells were cut to a cell's 32 767 characters (CSV
 // cuts nothing). Throws core::AppError naming the file when it cannot be saved; an existing
