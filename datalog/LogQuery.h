@@ -3,12 +3,15 @@
 // statement built from them.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <optional>
 
 namespace datalog {
 
 inline constexpr int kMaxRecordCount = 65536;
+// The columns of Products2 in table order.
+inline const QStringList kLogColumns{QStringLiteral("SID"), QStringLiteral("SCMD"), QStringLiteral("SDateTime")};
 inline const QString kDefaultRecordCountText = QStringLiteral("1000");
 
 // A count the query accepts, or the message that refuses it.

@@ -278,7 +278,9 @@ bool TForm4::ExportToExcel() {
     SetButtonsEnabled(false);
     int cutCells = 0;
     try {
-        const ExportTable table = TableFromModel(*m_resultSet, [this] { KeepPainting(); });
+        ExportTable table = TableFromModel(*m_resultSet, [this] { KeepPainting(); });
+        if (table.header.isEmpty()) // nothing loaded yet: the table's columns, no rows
+            table.header = kLogColumns;
         cutCells = SaveTable(table, target, format, [this] { KeepPainting(); });
     } catch (const core::AppError& error) {
         SetButtonsEnabled(true);

@@ -352,7 +352,6 @@ TEST_F(DataWindowTest, ExportSavesTheGridThenReports) {
 }
 
 TEST_F(DataWindowTest, ExportAsksBeforeReplacingAndReportsFailures) {
-    Click("Button1");
     const QString existing = PathOf(QStringLiteral("docs/old.xls"));
     testsupport::WriteFileBytes(existing, "old");
     QString chosen = existing;
@@ -369,7 +368,9 @@ TEST_F(DataWindowTest, ExportAsksBeforeReplacingAndReportsFailures) {
     m_messages.answerNext(MessageAnswer::Yes);
     Click("Button3");
     EXPECT_EQ(m_messages.lastText(), QStringLiteral("数据导出完毕！"));
-    EXPECT_EQ(datalogtest::ReadSheets(QStringLiteral("xls"), existing).at(0).toObject().value(QStringLiteral("rows")).toArray().size(), 1);
+    const QJsonArray rows = datalogtest::ReadSheets(QStringLiteral("xls"), existing).at(0).toObject().value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(rows.size(), 1); // nothing loaded: the header row only
+    EXPECT_EQ(rows.at(0).toArray(), datalogtest::HeaderRow());
 
     const QString locked = PathOf(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkdir(locked));
@@ -389,6 +390,19 @@ TEST_F(DataWindowTest, ExportAsksBeforeReplacingAndReportsFailures) {
     m_messages.clear();
     Click("Button3");
     EXPECT_EQ(m_messages.count(), 0);
+}
+
+TEST(DataWindowWithoutLogTest, ActionsSayTheLogIsNotOpen) {
+    QTemporaryDir dir;
+    core::SetSettingsFilePath(dir.filePath(QStringLiteral("vorfi.dll")));
+    datalog::LogDatabase closedLog;
+    LogOnlyMainWindow main(closedLog);
+    testsupport::MessageScript messages(MessageAnswer::Yes);
+    datalog::TForm4 window(main);
+    window.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    window.findChild<QPushButton*>(QStringLiteral("Button4"))->click();
+    EXPECT_EQ(messages.countOf(QStringLiteral("数据库未打开，无法访问记录数据！")), 2);
+    EXPECT_EQ(window.ResultSet().rowCount(), 0);
 }
 
 } // namespace
