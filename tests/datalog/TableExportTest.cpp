@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -155,6 +156,19 @@ TEST_F(TableExportTest, FullLoadContinuesOnASecondSheetWithTheHeaderAgain) {
     EXPECT_EQ(sheets.at(1).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Sheet2"));
     ExpectSheet(sheets.at(0).toObject().value(QStringLiteral("rows")).toArray(), ExportFormat::Xls, table, 0, 65535);
     ExpectSheet(sheets.at(1).toObject().value(QStringLiteral("rows")).toArray(), ExportFormat::Xls, table, 65535, 1);
+}
+
+TEST_F(TableExportTest, WorkbookBeyondSevenMegabytesChainsItsAllocationTables) {
+    // More than 109 allocation sectors: their list continues outside the file header.
+    ExportTable table{kHeader, {}};
+    for (int i = 0; i < 300; ++i)
+        table.rows.push_back({double(i), QStringLiteral("%1 ").arg(i).repeated(30000 / 4).left(30000), QStringLiteral("x")});
+    const QString path = PathOf(QStringLiteral("large.xls"));
+    datalog::SaveTable(table, path, ExportFormat::Xls);
+    ASSERT_GT(QFileInfo(path).size(), 109 * 128 * 512);
+    const QJsonArray sheets = ReadSheets(QStringLiteral("xls"), path);
+    ASSERT_EQ(sheets.size(), 1);
+    ExpectSheet(sheets.at(0).toObject().value(QStringLiteral("rows")).toArray(), ExportFormat::Xls, table, 0, table.rows.size());
 }
 
 TEST(ExportFileNameTest, FormatExtensionIsAppendedUnlessTheNameEndsInExactlyIt) {
