@@ -273,11 +273,13 @@ TEST_F(DataWindowTest, ConfirmedCloseWritesTheFiveKeysAndTheNextWindowReadsThem)
 
 TEST_F(DataWindowTest, WindowsWrittenOrUnreadableKeysRead) {
     testsupport::WriteFileBytes(PathOf(QStringLiteral("vorfi.dll")),
-                                "[Setting]\r\nADASDASDW434REWEDWEADA=  \r\nADASDASDW434DEWEDWEADA=2021/1/28\r\n"
-                                "ADASDASTW434DEWEDWEADA=9:05:03\r\nADASDASEW434DEWEDWEADA=28/01/21\r\n");
+                                testsupport::ReadFileBytes(testsupport::FixturePath(QStringLiteral("windows-gbk-vorfi.dll"))));
     datalog::QueryRange range = Window().CurrentRange();
-    EXPECT_EQ(range.countText, QStringLiteral("1000"));
-    EXPECT_EQ(QDateTime(range.startDate, range.startTime), At("2021-01-28 09:05:03"));
+    EXPECT_EQ(range.countText, QStringLiteral("500"));
+    EXPECT_EQ(QDateTime(range.startDate, range.startTime), At("2021-03-02 08:05:09"));
+
+    testsupport::WriteFileBytes(PathOf(QStringLiteral("vorfi.dll")), "[Setting]\r\nADASDASDW434REWEDWEADA=  \r\n");
+    EXPECT_EQ(datalog::TForm4(m_main).CurrentRange().countText, QStringLiteral("1000"));
 
     testsupport::WriteFileBytes(PathOf(QStringLiteral("vorfi.dll")),
                                 "[Setting]\r\nADASDASDW434DEWEDWEADA=yesterday\r\nADASDASTW434DEWEDWEADA=noon\r\n");
