@@ -499,7 +499,14 @@ void TForm1::EchoCommand(const QString& text) {
 }
 
 QString TForm1::GetTimeStampStr() const {
-    return m_timeStamps->isChecked() ? core::FormatTimeStamp(core::Clock::Now()) : QString();
+    if (!m_timeStamps->isChecked())
+        return QString();
+    const auto now = std::chrono::floor<std::chrono::milliseconds>(core::Clock::Now());
+    if (now != m_stampTime || m_stampText.isEmpty()) {
+        m_stampTime = now;
+        m_stampText = core::FormatTimeStamp(now);
+    }
+    return m_stampText;
 }
 
 // ---- Automatic sending ----------------------------------------------------------------

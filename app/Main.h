@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -133,6 +134,9 @@ private:
     qint64 m_txCounter = 0;
     qint64 m_rxCounter = 0;
     bool m_logFailureReported = false;
+    // Frames of one millisecond share their stamp text instead of formatting it again.
+    mutable std::chrono::sys_time<std::chrono::milliseconds> m_stampTime{};
+    mutable QString m_stampText;
     QWidget* m_aboutWindow = nullptr;
 
     // Controls, owned by the window.

@@ -16,6 +16,7 @@ MonitorPane::MonitorPane(QWidget* parent, MonitorLimits limits) : QPlainTextEdit
     m_batchTimer.setSingleShot(true);
     m_batchTimer.setInterval(kBatchIntervalMs);
     connect(&m_batchTimer, &QTimer::timeout, this, &MonitorPane::FlushPending);
+    m_sinceBatch.start();
 }
 
 void MonitorPane::AppendEntry(const QString& text, const QColor& colour) {
@@ -24,6 +25,8 @@ void MonitorPane::AppendEntry(const QString& text, const QColor& colour) {
     DropOldestPending();
     if (!m_batchTimer.isActive())
         m_batchTimer.start();
+    else if (m_sinceBatch.elapsed() >= 2 * kBatchIntervalMs)
+        FlushPending();
 }
 
 void MonitorPane::DropOldestPending() {
@@ -37,6 +40,7 @@ void MonitorPane::DropOldestPending() {
 
 void MonitorPane::FlushPending() {
     m_batchTimer.stop();
+    m_sinceBatch.start();
     if (m_pending.empty())
         return;
     QTextCursor cursor(document());

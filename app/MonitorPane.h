@@ -4,6 +4,7 @@
 // one document update per batch; the pane keeps a bounded amount, dropping its oldest entries
 // (the log database keeps everything).
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <deque>
@@ -52,6 +53,8 @@ private:
 
     MonitorLimits m_limits;
     QTimer m_batchTimer;
+    QElapsedTimer m_sinceBatch; // timers starve while posted events keep coming, so a flood
+                                // appends its batches from AppendEntry
     std::deque<PendingEntry> m_pending;
     qsizetype m_pendingCharacters = 0;
     std::deque<qsizetype> m_entryLengths; // document positions taken by each shown entry

@@ -1,0 +1,255 @@
+// The main window's receive path under a flood and at a paced 1 MB/s: throughput with nothing
+// lost, event-loop stalls, resident memory, CPU time per MB.
+// Usage: QT_QPA_PLATFORM=offscreen bench_receive_path [flood MB (100)] [paced seconds (10)] [flood|paced]
+#include "app/Main.h"
+#include "app/Controls.h"
+#include "comm/SerialComm.h"
+#include "core/MessageSeam.h"
+#include "core/SettingsLocation.h"
+#include "tests/support/PtyPair.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// Printable bytes without line feeds, the same pattern for every run.
+QByteArray Block(int size) {
+    QByteArray block(size, '\0');
+    for (int i = 0; i < size; ++i)
+        block[i] = static_cast<char>(' ' + (i * 7) % 95);
+    return block;
+}
+
+// How long the event loop takes to deliver an event posted every 10 ms from another thread:
+// what a click or a repaint waits for while the receive path works.
+class LatencyProbe : public QObject {
+public:
+    void start() {
+        m_latenciesMs.clear();
+        m_running = true;
+        m_thread = std::thread([this] {
+            while (m_running) {
+                QCoreApplication::postEvent(this, new ProbeEvent(Clock::now()));
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    void stop() {
+        m_running = false;
+        m_thread.join();
+        QCoreApplication::sendPostedEvents(this);
+    }
+    double percentile(double p) const {
+        if (m_latenciesMs.empty())
+            return 0;
+        std::vector<double> sorted = m_latenciesMs;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()))];
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != ProbeEvent::kType)
+            return QObject::event(event);
+        const auto posted = static_cast<ProbeEvent*>(event)->posted;
+        m_latenciesMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - posted).count());
+        return true;
+    }
+
+private:
+    struct ProbeEvent : QEvent {
+        static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 17);
+        explicit ProbeEvent(Clock::time_point at) : QEvent(kType), posted(at) {}
+        Clock::time_point posted;
+    };
+    std::atomic<bool> m_running{false};
+    std::thread m_thread;
+    std::vector<double> m_latenciesMs;
+};
+
+struct Session {
+    QTemporaryDir dir;
+    testsupport::PtyPair pty;
+    std::unique_ptr<app::TForm1> window;
+    std::atomic<qint64> received{0};
+    double handlerSeconds = 0; // inside the window's receive handler (framing, entry, log)
+
+    explicit Session(bool hexMode) {
+        QDir::setCurrent(dir.path());
+        core::SetSettingsFilePath(dir.filePath(QStringLiteral("vorfi.dll")));
+        app::MainWindowOptions options;
+        options.sysfsRoot = dir.filePath(QStringLiteral("sysfs"));
+        window = std::make_unique<app::TForm1>(options);
+        window->findChild<app::RadioGroup*>(QStringLiteral("RadioGroup2"))->SetItemIndex(hexMode ? 1 : 0);
+        window->findChild<app::RadioGroup*>(QStringLiteral("RadioGroup3"))->SetItemIndex(1);
+        window->findChild<QComboBox*>(QStringLiteral("CmbPortName"))->setEditText(pty.slavePath());
+        window->resize(1280, 800);
+        window->show();
+        window->BitBtn1Click();
+        if (!window->Connected())
+            qFatal("the port did not open");
+        // Count bytes on their way into the window's handler.
+        auto handler = window->Comm1().OnReceiveData;
+        window->Comm1().OnReceiveData = [this, handler](comm::TComm* sender, const char* data, std::uint16_t length) {
+            received += length;
+            const auto before = Clock::now();
+            handler(sender, data, length);
+            handlerSeconds += std::chrono::duration<double>(Clock::now() - before).count();
+        };
+    }
+
+    // Runs the event loop until the bytes arrived; returns the moment the last one did.
+    Clock::time_point waitFor(qint64 bytes) {
+        QEventLoop loop;
+        Clock::time_point arrived;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (received >= bytes)
+                loop.quit();
+        });
+        auto handler = window->Comm1().OnReceiveData;
+        window->Comm1().OnReceiveData = [&, handler](comm::TComm* sender, const char* data, std::uint16_t length) {
+            handler(sender, data, length);
+            if (received >= bytes)
+                arrived = Clock::now();
+        };
+        check.start(20);
+        loop.exec();
+        window->Comm1().OnReceiveData = handler;
+        return arrived;
+    }
+
+    // Frames in the log and the characters they hold.
+    std::pair<qint64, qint64> logged() {
+        QSqlQuery query(QSqlDatabase::database(window->LogConnectionName()));
+        query.exec(QStringLiteral("SELECT count(*), total(length(SCMD)) FROM Products2"));
+        query.next();
+        return {query.value(0).toLongLong(), static_cast<qint64>(query.value(1).toDouble())};
+    }
+
+    ~Session() {
+        window->BitBtn1Click();
+        window.reset();
+        QDir::setCurrent(QDir::tempPath());
+    }
+};
+
+void Flood(bool hexMode, qint64 totalBytes) {
+    Session session(hexMode);
+    const QByteArray block = Block(64 * 1024);
+    LatencyProbe stalls;
+    const double cpuBefore = CpuSeconds(RUSAGE_SELF);
+    const double uiCpuBefore = CpuSeconds(RUSAGE_THREAD);
+    const auto started = Clock::now();
+    stalls.start();
+    Clock::time_point deviceDone;
+    std::thread device([&] {
+        for (qint64 sent = 0; sent < totalBytes; sent += block.size())
+            session.pty.deviceWrite(block.left(static_cast<int>(std::min<qint64>(block.size(), totalBytes - sent))));
+        deviceDone = Clock::now();
+    });
+    const auto arrived = session.waitFor(totalBytes);
+    const double seconds = std::chrono::duration<double>(arrived - started).count();
+    stalls.stop();
+    device.join();
+    const double writeSeconds = std::chrono::duration<double>(deviceDone - started).count();
+    const double cpu = CpuSeconds(RUSAGE_SELF) - cpuBefore;
+    const double uiCpu = CpuSeconds(RUSAGE_THREAD) - uiCpuBefore;
+    session.window->Monitor().FlushPending();
+    const auto [rows, characters] = session.logged();
+    const qint64 expectedCharacters = hexMode ? 3 * totalBytes : totalBytes;
+    std::printf("%s flood: device wrote for %.2f s; ", hexMode ? "HEX" : "TXT", writeSeconds);
+    std::printf("%s flood: %.1f MB in %.2f s = %.1f MB/s, %.0f frames/s; frames counted %lld, logged %lld, "
+                "characters logged %lld of %lld (%s); event latency p99 %.1f ms, max %.1f ms; CPU %.3f s/MB (user-interface thread %.3f, its receive handler %.3f); RSS %.0f MB\n",
+                hexMode ? "HEX" : "TXT", totalBytes / 1e6, seconds, totalBytes / 1e6 / seconds,
+                session.window->RXCounter() / seconds, static_cast<long long>(session.window->RXCounter()),
+                static_cast<long long>(rows), static_cast<long long>(characters),
+                static_cast<long long>(expectedCharacters),
+                characters == expectedCharacters && rows == session.window->RXCounter() ? "nothing lost" : "LOSS",
+                stalls.percentile(0.99), stalls.percentile(1.0), cpu / (totalBytes / 1e6), uiCpu / (totalBytes / 1e6),
+                session.handlerSeconds / (totalBytes / 1e6), ResidentKiB() / 1024.0);
+}
+
+void Paced(bool hexMode, int seconds) {
+    Session session(hexMode);
+    const QByteArray block = Block(1024);
+    const qint64 totalBytes = qint64(seconds) * 1000 * block.size();
+    std::atomic<double> deviceCpu{0};
+    const double cpuBefore = CpuSeconds(RUSAGE_SELF);
+    std::thread device([&] {
+        auto next = Clock::now();
+        for (int i = 0; i < seconds * 1000; ++i) {
+            next += std::chrono::milliseconds(1);
+            std::this_thread::sleep_until(next);
+            session.pty.deviceWrite(block);
+        }
+        deviceCpu = CpuSeconds(RUSAGE_THREAD);
+    });
+    session.waitFor(totalBytes);
+    device.join();
+    const double cpu = CpuSeconds(RUSAGE_SELF) - cpuBefore - deviceCpu;
+    const auto [rows, characters] = session.logged();
+    std::printf("%s paced 1 KiB/ms for %d s: %.3f CPU s per MB (device thread excluded), %lld frames logged, "
+                "RSS %.0f MB\n",
+                hexMode ? "HEX" : "TXT", seconds, cpu / (totalBytes / 1e6), static_cast<long long>(rows),
+                ResidentKiB() / 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    QApplication application(argc, argv);
+    core::SetMessageHandler([](const core::MessageRequest& request) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
+        return core::MessageAnswer::Ok;
+    });
+    const qint64 floodBytes = (argc > 1 ? std::atoll(argv[1]) : 100) * 1000 * 1000;
+    const int pacedSeconds = argc > 2 ? std::atoi(argv[2]) : 10;
+    const std::string only = argc > 3 ? argv[3] : "";
+    if (only.empty() || only == "flood") {
+        Flood(true, floodBytes);
+        Flood(false, floodBytes);
+    }
+    if (only.empty() || only == "paced") {
+        Paced(true, pacedSeconds);
+        Paced(false, pacedSeconds);
+    }
+    return 0;
+}
