@@ -76,13 +76,14 @@ QByteArray HexStrToByteStr(const QString& text) {
 
 QString BytesToHexStr(QByteArrayView bytes) {
     static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    QString result;
-    result.reserve(bytes.size() * 3);
+    // Written straight into the buffer: the receive path renders every byte of a flood here.
+    QString result(bytes.size() * 3, Qt::Uninitialized);
+    QChar* out = result.data();
     for (const char byte : bytes) {
         const auto value = static_cast<unsigned char>(byte);
-        result += QChar(kDigits[value >> 4]);
-        result += QChar(kDigits[value & 0x0F]);
-        result += u' ';
+        *out++ = QChar(kDigits[value >> 4]);
+        *out++ = QChar(kDigits[value & 0x0F]);
+        *out++ = QChar(u' ');
     }
     return result;
 }
