@@ -164,6 +164,12 @@ void LogDatabase::Private::OpenConnection(const QString& fileName, bool existed)
     if (!existed)
         if (auto error = Run(db, kCreateTableStatement))
             throw OpenFailure(fileName, *error);
+    // Makes sure the exclusive lock is held from here on (a write transaction takes it, and
+    // exclusive locking mode never gives it back): a second copy of the program is refused at
+    // its start instead of failing on every frame.
+    for (const QString& statement : {QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("COMMIT")})
+        if (auto error = Run(db, statement))
+            throw OpenFailure(fileName, *error);
     insert.emplace(db);
     if (!insert->prepare(kInsertStatement))
         throw OpenFailure(fileName, insert->lastError());

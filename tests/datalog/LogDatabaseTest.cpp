@@ -148,9 +148,9 @@ TEST_F(LogDatabaseTest, DatabaseWithoutTheLogTableIsRefusedUntouched) {
 
 TEST_F(LogDatabaseTest, FileHeldByAnotherConnectionIsReportedLocked) {
     const QString path = PathOf(datalog::kLogFileName);
+    datalog::LogDatabase(QStringLiteral("creator")).Open(path);
     datalog::LogDatabase holder(QStringLiteral("holder"));
-    holder.Open(path);
-    holder.LogFrame(QStringLiteral("held"), QString());
+    holder.Open(path); // an existing file, nothing written: opening alone holds it
     datalog::LogDatabase second(QStringLiteral("second"));
     ExpectRefused(second, path, QStringLiteral("正被其他程序占用"));
 }
