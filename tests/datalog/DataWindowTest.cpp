@@ -353,6 +353,19 @@ TEST_F(DataWindowTest, ExportSavesTheGridThenReports) {
     EXPECT_EQ(rows.at(2).toArray(), datalogtest::ExpectedRow({1.0, QStringLiteral("01 03 "), QStringLiteral("2021-01-28 09:05:03:007")}));
 }
 
+TEST_F(DataWindowTest, ExportReportsHowManyCellsWereCut) {
+    m_log.LogFrame(QStringLiteral("A").repeated(40000), QStringLiteral("2021-01-28 09:05:03:007"));
+    m_log.LogFrame(QStringLiteral("B").repeated(32767), QStringLiteral("2021-01-28 09:05:04:007"));
+    Click("Button1");
+    datalog::SetExportFileChooserForTesting([&](QWidget*, const QString&, const QStringList& filters) {
+        return std::optional<datalog::ExportFileChoice>({PathOf(QStringLiteral("docs/long")), filters.first()});
+    });
+    Click("Button3");
+    EXPECT_EQ(m_messages.lastText(), QStringLiteral("数据导出完毕！\n其中 1 个单元格的内容超过 32767 个字符，已截断。"));
+    EXPECT_EQ(m_messages.lastCaption(), QStringLiteral("系统提示"));
+    EXPECT_EQ(m_messages.shown().last().icon, core::MessageIcon::Information);
+}
+
 TEST_F(DataWindowTest, ExportAsksBeforeReplacingAndReportsFailures) {
     const QString existing = PathOf(QStringLiteral("docs/old.xls"));
     testsupport::WriteFileBytes(existing, "old");
