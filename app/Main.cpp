@@ -2,13 +2,16 @@
 
 #include "app/AutoSend.h"
 #include "app/Controls.h"
+#include "app/DataFiles.h"
 #include "app/MainSettings.h"
 #include "app/PortSetup.h"
 #include "app/SendLogic.h"
 #include "app/UpdateCheck.h"
 #include "comm/SerialComm.h"
 #include "core/ChecksumCommands.h"
+#include "core/DocumentsFolder.h"
 #include "core/Errors.h"
+#include "core/Launcher.h"
 #include "core/MessageSeam.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsLocation.h"
@@ -23,10 +26,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -130,6 +138,7 @@ void TForm1::BuildControls() {
     controls->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* row = new QHBoxLayout(controls);
     row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(BuildLeftColumn());
     row->addWidget(BuildPortGroup());
     row->addWidget(BuildModeGroups());
     row->addWidget(BuildSystemInfoGroup());
@@ -139,6 +148,7 @@ void TForm1::BuildControls() {
     layout->addWidget(controls, 0);
     setCentralWidget(central);
     BuildStatusBar();
+    BuildMenus();
 
     m_timer2 = new QTimer(this);
     m_timer2->setObjectName(QStringLiteral("Timer2"));
@@ -256,6 +266,38 @@ QWidget* TForm1::BuildRightColumn() {
     return column;
 }
 
+QWidget* TForm1::BuildLeftColumn() {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    struct Button {
+        const char* objectName;
+        QString caption;
+        void (TForm1::*handler)();
+    };
+    const Button buttons[] = {
+        {"Button2", QStringLiteral("数据管理"), nullptr}, // enabled once the window is attached
+        {"Button3", QStringLiteral("设    置"), nullptr}, // has no action
+        {"Button4", QStringLiteral("清空监视区"), &TForm1::N4Click},
+        {"Button6", QStringLiteral("清空发送区"), &TForm1::N5Click},
+        {"Button1", QStringLiteral("清空计数器"), &TForm1::N26Click},
+    };
+    for (const Button& description : buttons) {
+        auto* button = new QPushButton(description.caption, column);
+        button->setObjectName(QLatin1String(description.objectName));
+        button->setFixedSize(120, 36);
+        if (description.handler != nullptr) {
+            const auto handler = description.handler;
+            connect(button, &QPushButton::clicked, this, [this, handler] { core::Guarded([&] { (this->*handler)(); }); });
+        }
+        layout->addWidget(button);
+    }
+    m_dataButton = column->findChild<QPushButton*>(QStringLiteral("Button2"));
+    m_dataButton->setEnabled(false);
+    layout->addStretch();
+    return column;
+}
+
 void TForm1::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -275,6 +317,140 @@ void TForm1::BuildStatusBar() {
         bar->addWidget(label);
         m_statusPanels[index] = label;
     }
+}
+
+// Menu items carry an order so that items of windows attached later land in their place.
+QAction* TForm1::AddMenuItem(QMenu* menu, int order, const QString& text, const char* objectName) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QLatin1String(objectName));
+    action->setData(order);
+    QAction* before = nullptr;
+    for (QAction* existing : menu->actions()) {
+        if (existing->data().toInt() > order) {
+            before = existing;
+            break;
+        }
+    }
+    menu->insertAction(before, action);
+    menu->menuAction()->setVisible(true);
+    return action;
+}
+
+void TForm1::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    m_fileMenu = bar->addMenu(QStringLiteral("文件(&F)"));
+    m_editMenu = bar->addMenu(QStringLiteral("编辑(&E)"));
+    m_dataMenu = bar->addMenu(QStringLiteral("数据(&D)"));
+    m_commandMenu = bar->addMenu(QStringLiteral("指令(&C)"));
+    m_waveMenu = bar->addMenu(QStringLiteral("波形发生器(&W)"));
+    m_settingsMenu = bar->addMenu(QStringLiteral("设置(&S)"));
+    m_toolsMenu = bar->addMenu(QStringLiteral("工具(&T)"));
+    m_helpMenu = bar->addMenu(QStringLiteral("帮助(&H)"));
+    for (QMenu* menu : {m_dataMenu, m_commandMenu, m_waveMenu, m_settingsMenu})
+        menu->menuAction()->setVisible(false); // shown once a window adds its item
+
+    struct Item {
+        QMenu* menu;
+        int order;
+        const char* objectName;
+        QString text;
+        QKeySequence shortcut;
+        QStyle::StandardPixmap icon;
+        const char* themeIcon;
+        void (TForm1::*handler)();
+    };
+    const Item items[] = {
+        {m_fileMenu, 0, "N1", QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_F4),
+         QStyle::SP_DialogCloseButton, "application-exit", &TForm1::N1Click},
+        {m_editMenu, 0, "N4", QStringLiteral("清空监视区"), QKeySequence(Qt::CTRL | Qt::Key_R),
+         QStyle::SP_DialogResetButton, "edit-clear-all", &TForm1::N4Click},
+        {m_editMenu, 1, "N5", QStringLiteral("清空发送区"), QKeySequence(Qt::CTRL | Qt::Key_S),
+         QStyle::SP_LineEditClearButton, "edit-clear", &TForm1::N5Click},
+        {m_editMenu, 2, "N26", QStringLiteral("清空计数器"), QKeySequence(), QStyle::SP_BrowserReload,
+         "view-refresh", &TForm1::N26Click},
+        {m_toolsMenu, 0, "N14", QStringLiteral("记事本"), QKeySequence(), QStyle::SP_FileIcon,
+         "accessories-text-editor", &TForm1::N14Click},
+        {m_toolsMenu, 1, "N15", QStringLiteral("计算器"), QKeySequence(), QStyle::SP_ComputerIcon,
+         "accessories-calculator", &TForm1::N15Click},
+        {m_toolsMenu, 3, "N19", QStringLiteral("保存当前接收的数据"), QKeySequence(), QStyle::SP_DialogSaveButton,
+         "document-save", &TForm1::N19Click},
+        {m_toolsMenu, 4, "N20", QStringLiteral("打开已保存的接收区数据"), QKeySequence(), QStyle::SP_DirOpenIcon,
+         "folder-open", &TForm1::N20Click},
+        {m_toolsMenu, 5, "N21", QStringLiteral("保存当前发送的数据"), QKeySequence(), QStyle::SP_DialogSaveButton,
+         "document-save-as", &TForm1::N21Click},
+        {m_toolsMenu, 6, "N22", QStringLiteral("打开已保存的发送区数据"), QKeySequence(), QStyle::SP_DirOpenIcon,
+         "folder-open", &TForm1::N22Click},
+        {m_helpMenu, 0, "N2", QStringLiteral("帮助"), QKeySequence(Qt::CTRL | Qt::Key_H), QStyle::SP_DialogHelpButton,
+         "help-contents", &TForm1::N2Click},
+        {m_helpMenu, 2, "N7", QStringLiteral("官方网站"), QKeySequence(Qt::CTRL | Qt::Key_U), QStyle::SP_DriveNetIcon,
+         "internet-web-browser", &TForm1::N7Click},
+        {m_helpMenu, 3, "N8", QStringLiteral("官方博客"), QKeySequence(Qt::CTRL | Qt::Key_F), QStyle::SP_FileLinkIcon,
+         "text-html", &TForm1::N8Click},
+        {m_helpMenu, 5, "N3", QStringLiteral("关于"), QKeySequence(Qt::CTRL | Qt::Key_A),
+         QStyle::SP_MessageBoxInformation, "help-about", &TForm1::N3Click},
+    };
+    for (const Item& item : items) {
+        QAction* action = AddMenuItem(item.menu, item.order, item.text, item.objectName);
+        action->setShortcut(item.shortcut);
+        action->setIcon(QIcon::fromTheme(QLatin1String(item.themeIcon), style()->standardIcon(item.icon)));
+        const auto handler = item.handler;
+        connect(action, &QAction::triggered, this, [this, handler] { core::Guarded([&] { (this->*handler)(); }); });
+    }
+    for (int order : {1, 4}) {
+        QAction* separator = AddMenuItem(m_helpMenu, order, QString(), "");
+        separator->setSeparator(true);
+    }
+}
+
+void TForm1::AttachWindow(SecondaryWindow which, QWidget& window) {
+    struct Item {
+        QMenu* menu;
+        int order;
+        const char* objectName;
+        QString text;
+        QKeySequence shortcut;
+        QStyle::StandardPixmap icon;
+        const char* themeIcon;
+    };
+    const Item item = [&]() -> Item {
+        switch (which) {
+        case SecondaryWindow::DataManagement:
+            return {m_dataMenu, 0, "N13", QStringLiteral("数据管理"), QKeySequence(Qt::CTRL | Qt::Key_D),
+                    QStyle::SP_FileDialogDetailedView, "x-office-spreadsheet"};
+        case SecondaryWindow::Commands:
+            return {m_commandMenu, 0, "N25", QStringLiteral("打开指令窗口"), QKeySequence(),
+                    QStyle::SP_FileDialogListView, "view-list-details"};
+        case SecondaryWindow::SineGenerator:
+            return {m_waveMenu, 0, "N23", QStringLiteral("正弦波发生器"), QKeySequence(), QStyle::SP_MediaPlay,
+                    "media-playback-start"};
+        case SecondaryWindow::CosineGenerator:
+            return {m_waveMenu, 1, "N24", QStringLiteral("余弦波发生器"), QKeySequence(), QStyle::SP_MediaSeekForward,
+                    "media-seek-forward"};
+        case SecondaryWindow::Encoding:
+            return {m_settingsMenu, 0, "N6", QStringLiteral("字符编码方式"), QKeySequence(),
+                    QStyle::SP_FileDialogInfoView, "preferences-desktop-locale"};
+        case SecondaryWindow::LengthConverter:
+            break;
+        }
+        return {m_toolsMenu, 2, "N18", QStringLiteral("长度单位换算"), QKeySequence(), QStyle::SP_ArrowRight,
+                "accessories-calculator"};
+    }();
+    QAction* action = AddMenuItem(item.menu, item.order, item.text, item.objectName);
+    action->setShortcut(item.shortcut);
+    action->setIcon(QIcon::fromTheme(QLatin1String(item.themeIcon), style()->standardIcon(item.icon)));
+    QWidget* target = &window;
+    connect(action, &QAction::triggered, this, [target] { ShowSecondaryWindow(*target); });
+    if (which == SecondaryWindow::DataManagement) {
+        m_dataButton->setEnabled(true);
+        connect(m_dataButton, &QPushButton::clicked, this, [target] { ShowSecondaryWindow(*target); });
+    }
+}
+
+void TForm1::ShowSecondaryWindow(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
 }
 
 void TForm1::ConnectHandlers() {
@@ -607,9 +783,65 @@ QString TForm1::StatusPanelText(int index) const { return m_statusPanels[index]-
 void TForm1::ShowAboutWindow() {
     if (m_aboutWindow == nullptr)
         return;
-    m_aboutWindow->show();
-    m_aboutWindow->raise();
-    m_aboutWindow->activateWindow();
+    if (!m_aboutWindow->isVisible()) {
+        const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+        QRect frame = m_aboutWindow->frameGeometry();
+        frame.moveCenter(screen.center());
+        m_aboutWindow->move(frame.topLeft());
+    }
+    ShowSecondaryWindow(*m_aboutWindow);
 }
+
+// ---- Commands ------------------------------------------------------------------------------
+
+void TForm1::N1Click() { close(); }
+
+void TForm1::N4Click() { m_monitor->ClearPane(); } // a pending partial frame stays
+
+void TForm1::N5Click() { m_sendPane->clear(); }
+
+void TForm1::N26Click() {
+    m_rxCounter = 0;
+    m_txCounter = 0;
+    RefreshCounterPanels();
+}
+
+void TForm1::StartTool(const QStringList& programs, const QString& toolName) {
+    if (!core::launcher().StartFirstAvailable(programs))
+        core::ShowMessage(QStringLiteral("未找到可用的%1程序，请安装以下程序之一：%2。")
+                              .arg(toolName, programs.join(QStringLiteral("、"))),
+                          kInfoCaption, core::MessageIcon::Warning);
+}
+
+void TForm1::N14Click() { StartTool(kTextEditors, QStringLiteral("记事本")); }
+
+void TForm1::N15Click() { StartTool(kCalculators, QStringLiteral("计算器")); }
+
+void TForm1::SaveMonitorPane(DataFileKind kind) {
+    const QString folder = DataFolder(core::DocumentsFolder(), kind);
+    WriteDataFile(DataFilePath(folder, kind, core::GetFileStampStr()), DataFileContent(m_monitor->PaneText()));
+}
+
+void TForm1::OpenDataFolder(DataFileKind kind) {
+    const QString folder = DataFolder(core::DocumentsFolder(), kind);
+    EnsureFolder(folder);
+    core::launcher().OpenFolder(folder); // a file manager that fails to start is not reported
+}
+
+void TForm1::N19Click() { SaveMonitorPane(DataFileKind::Received); }
+
+void TForm1::N20Click() { OpenDataFolder(DataFileKind::Received); }
+
+void TForm1::N21Click() { SaveMonitorPane(DataFileKind::Sent); }
+
+void TForm1::N22Click() { OpenDataFolder(DataFileKind::Sent); }
+
+void TForm1::N2Click() { core::OpenHelpPage(); }
+
+void TForm1::N7Click() { core::launcher().OpenUrl(QUrl(kWebSiteUrl)); }
+
+void TForm1::N8Click() { core::launcher().OpenUrl(QUrl(kBlogUrl)); }
+
+void TForm1::N3Click() { ShowAboutWindow(); }
 
 } // namespace app

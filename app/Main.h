@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -14,7 +15,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -31,6 +34,7 @@ class LogDatabase;
 namespace app {
 
 class RadioGroup;
+enum class DataFileKind;
 struct MainSettings;
 
 inline const QString kMainCaption = QStringLiteral("Tavric串口调示工具 2021春季版");
@@ -40,6 +44,22 @@ inline const QString kProbeFailedMessage = QStringLiteral("串口打开错误，
 inline const QString kStartFailedMessage = QStringLiteral("启动过程中，通讯端口遇到错误。");
 inline const QString kClosePortFirstMessage = QStringLiteral("请先关闭串口！");
 inline const QString kConfirmCloseMessage = QStringLiteral("您将要关闭此窗口，是否继续？");
+
+// The web pages behind "官方网站" and "官方博客".
+inline const QString kWebSiteUrl = QStringLiteral("https://example.com/serialterm/");
+inline const QString kBlogUrl = QStringLiteral("https://example.com/serialterm/blog/");
+
+// The desktop programs "记事本" and "计算器" start: the first one found on the PATH.
+inline const QStringList kTextEditors = {QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),
+                                         QStringLiteral("kate"),              QStringLiteral("kwrite"),
+                                         QStringLiteral("mousepad"),          QStringLiteral("xed"),
+                                         QStringLiteral("pluma"),             QStringLiteral("featherpad")};
+inline const QStringList kCalculators = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+                                         QStringLiteral("galculator"), QStringLiteral("qalculate-gtk"),
+                                         QStringLiteral("mate-calc")};
+
+// The windows built elsewhere that the main window shows from its menus and buttons.
+enum class SecondaryWindow { DataManagement, Commands, SineGenerator, CosineGenerator, Encoding, LengthConverter };
 
 // What the main window takes from outside (tests point these at their own folders).
 struct MainWindowOptions {
@@ -85,6 +105,25 @@ public:
 
     // The About window shown by ShowAboutWindow (the window set hands it over).
     void SetAboutWindow(QWidget* about) { m_aboutWindow = about; }
+    // Adds the menu item (and for the data management window enables its button) that shows
+    // the window.
+    void AttachWindow(SecondaryWindow which, QWidget& window);
+
+    // Menu and button commands.
+    void N1Click();  // 退出
+    void N4Click();  // 清空监视区
+    void N5Click();  // 清空发送区
+    void N26Click(); // 清空计数器
+    void N14Click(); // 记事本
+    void N15Click(); // 计算器
+    void N19Click(); // 保存当前接收的数据
+    void N20Click(); // 打开已保存的接收区数据
+    void N21Click(); // 保存当前发送的数据
+    void N22Click(); // 打开已保存的发送区数据
+    void N2Click();  // 帮助
+    void N7Click();  // 官方网站
+    void N8Click();  // 官方博客
+    void N3Click();  // 关于
 
     comm::TComm& Comm1() { return *m_comm; }
     MonitorPane& Monitor() { return *m_monitor; }
@@ -106,8 +145,15 @@ private:
     QWidget* BuildSendGroup();
     QWidget* BuildCommandControlGroup();
     QWidget* BuildRightColumn();
+    QWidget* BuildLeftColumn();
     void BuildStatusBar();
+    void BuildMenus();
+    QAction* AddMenuItem(QMenu* menu, int order, const QString& text, const char* objectName);
     void ConnectHandlers();
+    void SaveMonitorPane(DataFileKind kind);
+    void OpenDataFolder(DataFileKind kind);
+    void StartTool(const QStringList& programs, const QString& toolName);
+    static void ShowSecondaryWindow(QWidget& window);
 
     void FormCreate();
     void EnumSerialPorts();
@@ -163,6 +209,15 @@ private:
     QPushButton* m_crc32Button = nullptr;      // Button8
     QTimer* m_timer2 = nullptr;                // Timer2
     QLabel* m_statusPanels[5] = {};            // StatusBar1's panels
+    QPushButton* m_dataButton = nullptr;       // Button2
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_editMenu = nullptr;
+    QMenu* m_dataMenu = nullptr;
+    QMenu* m_commandMenu = nullptr;
+    QMenu* m_waveMenu = nullptr;
+    QMenu* m_settingsMenu = nullptr;
+    QMenu* m_toolsMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
 };
 
 } // namespace app

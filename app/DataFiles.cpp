@@ -1,0 +1,55 @@
+#include "app/DataFiles.h"
+
+#include "core/Errors.h"
+#include "crc/TextCodec.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace app {
+
+QString DataFolder(const QString& documentsFolder, DataFileKind kind) {
+    return QDir(documentsFolder).filePath(kind == DataFileKind::Received ? QStringLiteral("Vornic/RX")
+                                                                         : QStringLiteral("Vornic/TX"));
+}
+
+QString DataFilePath(const QString& folder, DataFileKind kind, const QString& fileStamp) {
+    const QString prefix = kind == DataFileKind::Received ? QStringLiteral("RX") : QStringLiteral("TX");
+    return QDir(folder).filePath(prefix + fileStamp + QStringLiteral(".txt"));
+}
+
+QByteArray DataFileContent(const QString& paneText) {
+    const QString crlf = QStringLiteral("\r\n");
+    return crc::EncodeAnsi(paneText.split(QLatin1Char('\n')).join(crlf) + crlf);
+}
+
+void EnsureFolder(const QString& folder) {
+    if (!QDir().mkpath(folder))
+        throw core::AppError(QStringLiteral("无法创建文件夹“%1”。").arg(QDir::toNativeSeparators(folder)));
+}
+
+namespace {
+
+// A file or folder without any write bit is read-only for every user, root included.
+bool HasWriteBits(const QFileInfo& info) {
+    return info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+}
+
+} // namespace
+
+void WriteDataFile(const QString& path, const QByteArray& content) {
+    const QFileInfo target(path);
+    EnsureFolder(target.absolutePath());
+    if (!HasWriteBits(QFileInfo(target.absolutePath())) || (target.exists() && !HasWriteBits(target)))
+        throw core::AppError(
+            QStringLiteral("无法保存文件“%1”：没有写入权限。").arg(QDir::toNativeSeparators(path)));
+    QSaveFile file(path);
+    // The whole content goes to a temporary file that replaces the old one only when complete.
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        throw core::AppError(
+            QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString()));
+}
+
+} // namespace app
