@@ -37,6 +37,9 @@ private:
     std::unique_ptr<char[]> m_block;
 };
 
+// The receiver calls this before it touches a posted message (see CommMessages.cpp).
+void AcquirePostedMessages() noexcept;
+
 // Posts from any thread; events reach the receiver on its own thread in posting order.
 // False when the message could not be posted (no memory).
 bool PostCommMessage(QObject* receiver, CommMessage message, std::uint32_t count = 0, std::uint32_t value = 0,

@@ -19,7 +19,10 @@ class MessageWindow final : public QObject {
 public:
     explicit MessageWindow(std::function<void(const CommMessageEvent&)> dispatch) : m_dispatch(std::move(dispatch)) {}
 
+    ~MessageWindow() override { AcquirePostedMessages(); } // Qt frees undelivered messages next
+
     bool event(QEvent* event) override {
+        AcquirePostedMessages();
         if (event->type() != CommMessageEvent::eventType())
             return QObject::event(event);
         m_dispatch(static_cast<const CommMessageEvent&>(*event));

@@ -15,5 +15,6 @@ for sanitizer in thread address; do
   dir="build/$sanitizer"
   cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DSERIALTERM_SANITIZE="$sanitizer"
   cmake --build "$dir" --parallel "$jobs" --target comm_tests
-  ctest --test-dir "$dir" --output-on-failure -L comm
+  # -L takes a regular expression: anchored, so the commands label does not match too.
+  ctest --test-dir "$dir" --output-on-failure -L '^comm$'
 done

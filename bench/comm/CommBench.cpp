@@ -1,0 +1,236 @@
+// Figures of the serial component over a pseudo-terminal pair: throughput into
+// OnReceiveData against a bare read() loop on the same pty, latency from a burst's last byte
+// to its event, and the CPU an open quiet port costs. Run by hand: comm_bench [MiB]
+#include "comm/SerialComm.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::size_t kDeviceWrite = 64 * 1024;
+
+class Pty {
+public:
+    Pty() {
+        termios raw{};
+        cfmakeraw(&raw);
+        char name[256] = {};
+        if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0)
+            throw std::runtime_error("openpty failed");
+        m_path = name;
+    }
+    ~Pty() {
+        ::close(m_master);
+        ::close(m_slave);
+    }
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    const std::string& path() const { return m_path; }
+    int master() const { return m_master; }
+
+    void writeAll(const char* data, std::size_t size) const {
+        while (size > 0) {
+            const ssize_t n = ::write(m_master, data, std::min(size, kDeviceWrite));
+            if (n < 0) {
+                if (errno == EINTR || errno == EAGAIN)
+                    continue;
+                throw std::runtime_error("write to pty master failed");
+            }
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    std::string m_path;
+};
+
+std::vector<char> Pattern(std::size_t size) {
+    std::vector<char> bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i % 251);
+    return bytes;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Mbps(std::size_t bytes, Clock::duration d) { return bytes / Seconds(d) / 1e6; }
+
+// A bare loop reading 64 KiB at a time from the slave while the device writes.
+double BareReadLoop(const std::vector<char>& data) {
+    Pty pty;
+    const int fd = ::open(pty.path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open the slave");
+    std::vector<char> buffer(kDeviceWrite);
+    std::size_t got = 0;
+    bool intact = true;
+    const auto start = Clock::now();
+    std::thread device([&] { pty.writeAll(data.data(), data.size()); });
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n <= 0)
+            break;
+        intact = intact && std::memcmp(buffer.data(), data.data() + got, static_cast<std::size_t>(n)) == 0;
+        got += static_cast<std::size_t>(n);
+    }
+    const auto took = Clock::now() - start;
+    device.join();
+    ::close(fd);
+    if (got != data.size() || !intact)
+        std::printf("  bare loop: received %zu of %zu bytes, intact %d\n", got, data.size(), intact);
+    return Mbps(got, took);
+}
+
+struct ComponentRun {
+    double mbps = 0;
+    bool intact = false;
+    std::size_t chunks = 0;
+};
+
+ComponentRun ComponentThroughput(const std::vector<char>& data, std::uint32_t interval) {
+    Pty pty;
+    comm::TComm port;
+    port.SetCommName(QString::fromStdString(pty.path()));
+    port.SetOutx_CtsFlow(false);
+    port.SetOutx_DsrFlow(false);
+    port.SetReadIntervalTimeout(interval);
+    std::size_t got = 0;
+    ComponentRun run;
+    run.intact = true;
+    QEventLoop loop;
+    port.OnReceiveData = [&](comm::TComm*, const char* buffer, std::uint16_t length) {
+        run.intact = run.intact && got + length <= data.size() && std::memcmp(buffer, data.data() + got, length) == 0;
+        got += length;
+        ++run.chunks;
+        if (got >= data.size())
+            loop.quit();
+    };
+    port.StartComm();
+    QTimer::singleShot(std::chrono::seconds(120), &loop, &QEventLoop::quit);
+    const auto start = Clock::now();
+    std::thread device([&] { pty.writeAll(data.data(), data.size()); });
+    loop.exec();
+    const auto took = Clock::now() - start;
+    device.join();
+    port.StopComm();
+    run.intact = run.intact && got == data.size();
+    run.mbps = Mbps(got, took);
+    return run;
+}
+
+struct Percentiles {
+    double p50 = 0;
+    double p99 = 0;
+    double max = 0;
+};
+
+Percentiles Summarise(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double q) { return values[static_cast<std::size_t>(q * (values.size() - 1))]; };
+    return Percentiles{at(0.50), at(0.99), values.back()};
+}
+
+// Time from a burst's last byte entering the pty to its OnReceiveData, minus the interval.
+Percentiles Latency(std::uint32_t interval, std::size_t burstSize, int bursts) {
+    Pty pty;
+    comm::TComm port;
+    port.SetCommName(QString::fromStdString(pty.path()));
+    port.SetOutx_CtsFlow(false);
+    port.SetOutx_DsrFlow(false);
+    port.SetReadIntervalTimeout(interval);
+    QEventLoop loop;
+    Clock::time_point arrived;
+    std::size_t got = 0;
+    port.OnReceiveData = [&](comm::TComm*, const char*, std::uint16_t length) {
+        got += length;
+        if (got >= burstSize) {
+            arrived = Clock::now();
+            loop.quit();
+        }
+    };
+    port.StartComm();
+    const std::vector<char> burst = Pattern(burstSize);
+    std::vector<double> beyond;
+    for (int i = 0; i < bursts; ++i) {
+        got = 0;
+        pty.writeAll(burst.data(), burst.size());
+        const auto written = Clock::now();
+        loop.exec();
+        const double ms = std::chrono::duration<double, std::milli>(arrived - written).count() - interval;
+        beyond.push_back(ms);
+    }
+    port.StopComm();
+    return Summarise(beyond);
+}
+
+double CpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Share of one core the process uses while a port is open and the line quiet.
+double QuietCpuPercent(std::chrono::seconds span) {
+    Pty pty;
+    comm::TComm port;
+    port.SetCommName(QString::fromStdString(pty.path()));
+    port.StartComm();
+    QEventLoop loop;
+    QTimer::singleShot(span, &loop, &QEventLoop::quit);
+    const double cpuBefore = CpuSeconds();
+    const auto start = Clock::now();
+    loop.exec();
+    const double cpu = CpuSeconds() - cpuBefore;
+    const double wall = Seconds(Clock::now() - start);
+    port.StopComm();
+    return 100.0 * cpu / wall;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const std::size_t mib = argc > 1 ? std::stoul(argv[1]) : 64;
+    const std::vector<char> data = Pattern(mib * 1024 * 1024);
+
+    std::printf("Serial component over a pseudo-terminal, %zu MiB per run, device writes of 64 KiB\n", mib);
+    std::printf("Throughput (MB/s)\n");
+    const double bare = BareReadLoop(data);
+    std::printf("  bare read() loop, 64 KiB reads    %8.1f\n", bare);
+    for (const std::uint32_t interval : {10u, 0u}) {
+        const ComponentRun run = ComponentThroughput(data, interval);
+        std::printf("  TComm -> OnReceiveData, interval %2u %8.1f  (%.0f %% of bare; %zu chunks; %s)\n", interval,
+                    run.mbps, 100.0 * run.mbps / bare, run.chunks, run.intact ? "complete and in order" : "DATA LOST");
+    }
+
+    std::printf("Latency beyond the interval, last byte to event (ms)\n");
+    for (const auto& [interval, size] : {std::pair{10u, std::size_t{64}}, std::pair{0u, std::size_t{1024}}}) {
+        const Percentiles p = Latency(interval, size, 300);
+        std::printf("  interval %2u, %4zu-byte bursts     p50 %.3f  p99 %.3f  max %.3f\n", interval, size, p.p50, p.p99,
+                    p.max);
+    }
+
+    std::printf("CPU while open and quiet\n");
+    std::printf("  %.4f %% of one core over 5 s\n", QuietCpuPercent(std::chrono::seconds(5)));
+    return 0;
+}
