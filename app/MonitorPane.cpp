@@ -25,7 +25,7 @@ void MonitorPane::AppendEntry(const QString& text, const QColor& colour) {
     DropOldestPending();
     if (!m_batchTimer.isActive())
         m_batchTimer.start();
-    else if (m_sinceBatch.elapsed() >= 2 * kBatchIntervalMs)
+    else if (m_sinceBatch.elapsed() >= kBatchIntervalMs)
         FlushPending();
 }
 

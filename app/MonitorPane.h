@@ -22,7 +22,7 @@ struct MonitorLimits {
 class MonitorPane : public QPlainTextEdit {
     Q_OBJECT
 public:
-    static constexpr int kBatchIntervalMs = 40;
+    static constexpr int kBatchIntervalMs = 50;
 
     explicit MonitorPane(QWidget* parent = nullptr, MonitorLimits limits = {});
 

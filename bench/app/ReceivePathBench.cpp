@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -103,6 +104,44 @@ private:
     std::vector<double> m_latenciesMs;
 };
 
+// Times every event the loop delivers at the top level: the longest of them is the longest
+// time the loop could not react to anything else.
+class TimingApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (m_depth++ > 0 || !m_recording) {
+            const bool result = QApplication::notify(receiver, event);
+            --m_depth;
+            return result;
+        }
+        const auto before = Clock::now();
+        const bool result = QApplication::notify(receiver, event);
+        m_durationsMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+        --m_depth;
+        return result;
+    }
+    void record(bool on) {
+        if (on)
+            m_durationsMs.clear();
+        m_recording = on;
+    }
+    double longest(double p) const {
+        if (m_durationsMs.empty())
+            return 0;
+        std::vector<double> sorted = m_durationsMs;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * sorted.size()))];
+    }
+
+private:
+    int m_depth = 0;
+    bool m_recording = false;
+    std::vector<double> m_durationsMs;
+};
+
+TimingApplication* g_application = nullptr;
+
 struct Session {
     QTemporaryDir dir;
     testsupport::PtyPair pty;
@@ -178,6 +217,7 @@ void Flood(bool hexMode, qint64 totalBytes) {
     const double uiCpuBefore = CpuSeconds(RUSAGE_THREAD);
     const auto started = Clock::now();
     stalls.start();
+    g_application->record(true);
     Clock::time_point deviceDone;
     std::thread device([&] {
         for (qint64 sent = 0; sent < totalBytes; sent += block.size())
@@ -186,6 +226,7 @@ void Flood(bool hexMode, qint64 totalBytes) {
     });
     const auto arrived = session.waitFor(totalBytes);
     const double seconds = std::chrono::duration<double>(arrived - started).count();
+    g_application->record(false);
     stalls.stop();
     device.join();
     const double writeSeconds = std::chrono::duration<double>(deviceDone - started).count();
@@ -196,13 +237,13 @@ void Flood(bool hexMode, qint64 totalBytes) {
     const qint64 expectedCharacters = hexMode ? 3 * totalBytes : totalBytes;
     std::printf("%s flood: device wrote for %.2f s; ", hexMode ? "HEX" : "TXT", writeSeconds);
     std::printf("%s flood: %.1f MB in %.2f s = %.1f MB/s, %.0f frames/s; frames counted %lld, logged %lld, "
-                "characters logged %lld of %lld (%s); event latency p99 %.1f ms, max %.1f ms; CPU %.3f s/MB (user-interface thread %.3f, its receive handler %.3f); RSS %.0f MB\n",
+                "characters logged %lld of %lld (%s); posted-event latency p99 %.1f ms, max %.1f ms; single event dispatch p99 %.2f ms, max %.1f ms; CPU %.3f s/MB (user-interface thread %.3f, its receive handler %.3f); RSS %.0f MB\n",
                 hexMode ? "HEX" : "TXT", totalBytes / 1e6, seconds, totalBytes / 1e6 / seconds,
                 session.window->RXCounter() / seconds, static_cast<long long>(session.window->RXCounter()),
                 static_cast<long long>(rows), static_cast<long long>(characters),
                 static_cast<long long>(expectedCharacters),
                 characters == expectedCharacters && rows == session.window->RXCounter() ? "nothing lost" : "LOSS",
-                stalls.percentile(0.99), stalls.percentile(1.0), cpu / (totalBytes / 1e6), uiCpu / (totalBytes / 1e6),
+                stalls.percentile(0.99), stalls.percentile(1.0), g_application->longest(0.99), g_application->longest(1.0), cpu / (totalBytes / 1e6), uiCpu / (totalBytes / 1e6),
                 session.handlerSeconds / (totalBytes / 1e6), ResidentKiB() / 1024.0);
 }
 
@@ -212,6 +253,7 @@ void Paced(bool hexMode, int seconds) {
     const qint64 totalBytes = qint64(seconds) * 1000 * block.size();
     std::atomic<double> deviceCpu{0};
     const double cpuBefore = CpuSeconds(RUSAGE_SELF);
+    const double uiCpuBefore = CpuSeconds(RUSAGE_THREAD);
     std::thread device([&] {
         auto next = Clock::now();
         for (int i = 0; i < seconds * 1000; ++i) {
@@ -224,18 +266,49 @@ void Paced(bool hexMode, int seconds) {
     session.waitFor(totalBytes);
     device.join();
     const double cpu = CpuSeconds(RUSAGE_SELF) - cpuBefore - deviceCpu;
+    const double uiCpu = CpuSeconds(RUSAGE_THREAD) - uiCpuBefore;
     const auto [rows, characters] = session.logged();
-    std::printf("%s paced 1 KiB/ms for %d s: %.3f CPU s per MB (device thread excluded), %lld frames logged, "
-                "RSS %.0f MB\n",
-                hexMode ? "HEX" : "TXT", seconds, cpu / (totalBytes / 1e6), static_cast<long long>(rows),
+    std::printf("%s paced 1 KiB/ms for %d s: %.3f CPU s per MB (device thread excluded; user-interface thread "
+                "%.3f), %lld frames logged, RSS %.0f MB\n",
+                hexMode ? "HEX" : "TXT", seconds, cpu / (totalBytes / 1e6), uiCpu / (totalBytes / 1e6),
+                static_cast<long long>(rows),
                 ResidentKiB() / 1024.0);
+}
+
+// The monitor pane alone: batches of HEX entries as a flood brings them, and the slowest batch.
+void PaneBatches() {
+    app::MonitorPane pane;
+    pane.resize(1200, 600);
+    pane.show();
+    const QString entry = QStringLiteral("RX: ") + QString(3072, QLatin1Char('A')) + QStringLiteral("  2021-03-02 00:30:05:123");
+    std::vector<double> batchMs;
+    for (int batch = 0; batch < 100; ++batch) {
+        for (int i = 0; i < 400; ++i)
+            pane.AppendEntry(entry, app::kRxEntryColour);
+        const auto before = Clock::now();
+        pane.FlushPending();
+        const auto flushed = Clock::now();
+        QCoreApplication::processEvents(); // layout and paint
+        batchMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+        if (std::getenv("PANE_DETAIL"))
+            std::printf("batch %d: flush %.1f ms, paint %.1f ms, entries %lld\n", batch,
+                        std::chrono::duration<double, std::milli>(flushed - before).count(),
+                        std::chrono::duration<double, std::milli>(Clock::now() - flushed).count(),
+                        static_cast<long long>(pane.EntryCount()));
+    }
+    std::sort(batchMs.begin(), batchMs.end());
+    std::printf("pane: batches of 400 HEX entries (1.2 MB of text): median %.1f ms, p99 %.1f ms, max %.1f ms; "
+                "%lld entries kept; RSS %.0f MB\n",
+                batchMs[batchMs.size() / 2], batchMs[batchMs.size() * 99 / 100], batchMs.back(),
+                static_cast<long long>(pane.EntryCount()), ResidentKiB() / 1024.0);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
-    QApplication application(argc, argv);
+    TimingApplication application(argc, argv);
+    g_application = &application;
     core::SetMessageHandler([](const core::MessageRequest& request) {
         std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
         return core::MessageAnswer::Ok;
@@ -247,6 +320,8 @@ int main(int argc, char** argv) {
         Flood(true, floodBytes);
         Flood(false, floodBytes);
     }
+    if (only == "pane")
+        PaneBatches();
     if (only.empty() || only == "paced") {
         Paced(true, pacedSeconds);
         Paced(false, pacedSeconds);
