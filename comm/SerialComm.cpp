@@ -155,7 +155,8 @@ bool TComm::Private::queueWrite(const void* data, std::uint16_t size) {
 TComm::TComm(QObject* owner) : TComm(owner, PlatformDeviceFactory()) {}
 
 TComm::TComm(QObject* owner, std::shared_ptr<SerialDeviceFactory> factory)
-    : QObject(owner), d(std::make_unique<Private>(this, std::move(factory))) {}
+    : QObject(owner),
+      d(std::make_unique<Private>(this, factory ? std::move(factory) : PlatformDeviceFactory())) {}
 
 TComm::~TComm() {
     // The owner closes the port first; should it not have, the threads must not outlive us.

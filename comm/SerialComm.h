@@ -58,9 +58,9 @@ class TComm : public QObject {
     Q_OBJECT
 public:
     explicit TComm(QObject* owner = nullptr);
-    // For tests: the component opens its devices through this factory.
+    // For tests: the component opens its devices through this factory (null: the platform's).
     TComm(QObject* owner, std::shared_ptr<SerialDeviceFactory> factory);
-    ~TComm() override; // does not close the port; the owner closes it first (StopComm is safe)
+    ~TComm() override; // the owner closes the port first; an open port is stopped here all the same
 
     void StartComm(); // throws ECommsError
     void StopComm();

@@ -183,6 +183,22 @@ Percentiles Latency(std::uint32_t interval, std::size_t burstSize, int bursts) {
     return Summarise(beyond);
 }
 
+// Control for the latency figures: how late a bare ppoll() timer of `interval` ms wakes on
+// this machine, from a thread of its own.
+Percentiles TimerOvershoot(std::uint32_t interval, int samples) {
+    std::vector<double> late;
+    std::thread sleeper([&] {
+        for (int i = 0; i < samples; ++i) {
+            const auto start = Clock::now();
+            const timespec timeout{0, static_cast<long>(interval) * 1000000L};
+            ::ppoll(nullptr, 0, &timeout, nullptr);
+            late.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count() - interval);
+        }
+    });
+    sleeper.join();
+    return Summarise(late);
+}
+
 double CpuSeconds() {
     timespec t{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -229,6 +245,10 @@ int main(int argc, char** argv) {
         std::printf("  interval %2u, %4zu-byte bursts     p50 %.3f  p99 %.3f  max %.3f\n", interval, size, p.p50, p.p99,
                     p.max);
     }
+
+    const Percentiles control = TimerOvershoot(10, 300);
+    std::printf("  control: bare ppoll() 10 ms timer  p50 %.3f  p99 %.3f  max %.3f\n", control.p50, control.p99,
+                control.max);
 
     std::printf("CPU while open and quiet\n");
     std::printf("  %.4f %% of one core over 5 s\n", QuietCpuPercent(std::chrono::seconds(5)));
