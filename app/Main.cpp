@@ -116,7 +116,20 @@ TForm1::TForm1(Options options)
     BuildControls();
     ConnectHandlers();
     ShowPortState(false);
+    CentreOnScreen();
     FormCreate();
+}
+
+// The size and place the window takes when it is restored from maximised.
+void TForm1::CentreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    resize(available.size() * 4 / 5);
+    QRect frame = frameGeometry();
+    frame.moveCenter(available.center());
+    move(frame.topLeft());
 }
 
 TForm1::~TForm1() { m_comm->StopComm(); }
@@ -565,12 +578,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    // Ending the event loop ends the program; the other windows are not closed, so their own
-    // close questions never appear.
+    // Ending the event loop ends the program. exit(), not quit(): quit() first asks every
+    // window to close, and the other windows would ask their own questions.
     if (m_options.quitApplication)
         m_options.quitApplication();
     else
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }
 
 // ---- Port start/stop ------------------------------------------------------------------

@@ -65,7 +65,7 @@ enum class SecondaryWindow { DataManagement, Commands, SineGenerator, CosineGene
 struct MainWindowOptions {
     QString sysfsRoot = QStringLiteral("/sys/class/tty"); // where the port list comes from
     QString logFileName;                                  // empty: "vorsoc.dll" in the current folder
-    std::function<void()> quitApplication;                // empty: QCoreApplication::quit
+    std::function<void()> quitApplication;                // empty: QCoreApplication::exit(0)
     MonitorLimits monitorLimits;
     std::shared_ptr<comm::SerialDeviceFactory> deviceFactory; // empty: the platform's devices
 };
@@ -139,6 +139,7 @@ protected:
 
 private:
     void BuildControls();
+    void CentreOnScreen();
     QWidget* BuildPortGroup();
     QWidget* BuildModeGroups();
     QWidget* BuildSystemInfoGroup();

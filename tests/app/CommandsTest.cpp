@@ -10,6 +10,8 @@
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -305,6 +307,37 @@ TEST_F(CommandsTest, WindowSetShowsTheAboutWindow) {
     EXPECT_FALSE(about.isVisible());
     windows.Form1().ShowAboutWindow();
     EXPECT_TRUE(about.isVisible());
+}
+
+// A window whose close handler would ask its own question.
+class QuestioningWindow : public QWidget {
+public:
+    int closeEvents = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        ++closeEvents;
+        event->ignore();
+    }
+};
+
+TEST_F(CommandsTest, YesEndsTheEventLoopWithoutClosingTheOtherWindows) {
+    app::MainWindowOptions options; // the real way out: no quit hook
+    options.sysfsRoot = m_dir.filePath("sysfs");
+    app::WindowSet windows(options);
+    QuestioningWindow other;
+    other.show();
+    windows.Form1().show();
+    QTimer::singleShot(0, &windows.Form1(), [&] { windows.Form1().close(); });
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    QObject::connect(&failsafe, &QTimer::timeout, &other, [] { QCoreApplication::exit(1); });
+    failsafe.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(other.closeEvents, 0);
+    EXPECT_TRUE(other.isVisible());
+    EXPECT_EQ(m_messages.lastText(), "您将要关闭此窗口，是否继续？");
+    EXPECT_TRUE(QFile::exists(SettingsPath()));
 }
 
 } // namespace
