@@ -481,8 +481,13 @@ ReadResult PosixSerialDevice::readChunk(std::size_t chunkSize) {
             return Only(ReadStatus::Gone);
         case WaitOutcome::HungUp:
             return hangUp();
-        case WaitOutcome::Ready:
         case WaitOutcome::TimedOut:
+            // Nothing arrived until the deadline: complete now, before bytes that come in
+            // after it could be read into this chunk.
+            if (m_chunkLength > 0 && deadline && Clock::now() >= *deadline)
+                return completeChunk();
+            break;
+        case WaitOutcome::Ready:
         case WaitOutcome::Retry:
             break;
         }
