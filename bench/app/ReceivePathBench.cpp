@@ -282,8 +282,9 @@ void PaneBatches() {
     pane.show();
     const QString entry = QStringLiteral("RX: ") + QString(3072, QLatin1Char('A')) + QStringLiteral("  2021-03-02 00:30:05:123");
     std::vector<double> batchMs;
+    const int batchSize = std::getenv("PANE_BATCH") ? std::atoi(std::getenv("PANE_BATCH")) : 400;
     for (int batch = 0; batch < 100; ++batch) {
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < batchSize; ++i)
             pane.AppendEntry(entry, app::kRxEntryColour);
         const auto before = Clock::now();
         pane.FlushPending();
@@ -297,9 +298,9 @@ void PaneBatches() {
                         static_cast<long long>(pane.EntryCount()));
     }
     std::sort(batchMs.begin(), batchMs.end());
-    std::printf("pane: batches of 400 HEX entries (1.2 MB of text): median %.1f ms, p99 %.1f ms, max %.1f ms; "
+    std::printf("pane: batches of %d HEX entries: median %.1f ms, p99 %.1f ms, max %.1f ms; "
                 "%lld entries kept; RSS %.0f MB\n",
-                batchMs[batchMs.size() / 2], batchMs[batchMs.size() * 99 / 100], batchMs.back(),
+                batchSize, batchMs[batchMs.size() / 2], batchMs[batchMs.size() * 99 / 100], batchMs.back(),
                 static_cast<long long>(pane.EntryCount()), ResidentKiB() / 1024.0);
 }
 
