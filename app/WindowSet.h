@@ -22,7 +22,9 @@ public:
 
 private:
     // In creation order. The main window comes first: the others reach it (its port, its log
-    // connection) through core::MainWindowAccess.
+    // connection) through core::MainWindowAccess. Each further window takes two lines in the
+    // constructor, e.g. m_form4 = std::make_unique<TForm4>(*m_form1); then
+    // m_form1->AttachWindow(SecondaryWindow::DataManagement, *m_form4);
     std::unique_ptr<TForm1> m_form1; // main window
     // 2: TForm4, data management
     std::unique_ptr<TForm5> m_form5; // 3: About
