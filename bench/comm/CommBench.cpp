@@ -1,6 +1,6 @@
 // Figures of the serial component over a pseudo-terminal pair: throughput into
 // OnReceiveData against a bare read() loop on the same pty, latency from a burst's last byte
-// to its event, and the CPU an open quiet port costs. Run by hand: comm_bench [MiB]
+// to its event, and the CPU an open quiet port costs. Run by hand: comm_bench [MiB per run, 32]
 #include "comm/SerialComm.h"
 
 #include <QCoreApplication>
@@ -173,8 +173,9 @@ Percentiles Latency(std::uint32_t interval, std::size_t burstSize, int bursts) {
     std::vector<double> beyond;
     for (int i = 0; i < bursts; ++i) {
         got = 0;
-        pty.writeAll(burst.data(), burst.size());
+        // Stamped before the write: the reader may hand the burst on before write() returns.
         const auto written = Clock::now();
+        pty.writeAll(burst.data(), burst.size());
         loop.exec();
         const double ms = std::chrono::duration<double, std::milli>(arrived - written).count() - interval;
         beyond.push_back(ms);
@@ -226,18 +227,37 @@ double QuietCpuPercent(std::chrono::seconds span) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    const std::size_t mib = argc > 1 ? std::stoul(argv[1]) : 64;
+    const std::size_t mib = argc > 1 ? std::stoul(argv[1]) : 32;
     const std::vector<char> data = Pattern(mib * 1024 * 1024);
 
+    constexpr int kRounds = 5;
     std::printf("Serial component over a pseudo-terminal, %zu MiB per run, device writes of 64 KiB\n", mib);
-    std::printf("Throughput (MB/s)\n");
-    const double bare = BareReadLoop(data);
-    std::printf("  bare read() loop, 64 KiB reads    %8.1f\n", bare);
-    for (const std::uint32_t interval : {10u, 0u}) {
-        const ComponentRun run = ComponentThroughput(data, interval);
-        std::printf("  TComm -> OnReceiveData, interval %2u %8.1f  (%.0f %% of bare; %zu chunks; %s)\n", interval,
-                    run.mbps, 100.0 * run.mbps / bare, run.chunks, run.intact ? "complete and in order" : "DATA LOST");
+    std::printf("Throughput (MB/s), %d interleaved rounds: median (best)\n", kRounds);
+    // Interleaved, so that load from elsewhere on the machine falls on all three alike.
+    std::vector<double> bare, interval10, interval0;
+    bool intact = true;
+    std::size_t chunks = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        bare.push_back(BareReadLoop(data));
+        for (const std::uint32_t interval : {10u, 0u}) {
+            const ComponentRun run = ComponentThroughput(data, interval);
+            (interval == 10 ? interval10 : interval0).push_back(run.mbps);
+            intact = intact && run.intact;
+            chunks = run.chunks;
+        }
     }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto best = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+    const double bareMedian = median(bare);
+    std::printf("  bare read() loop, 64 KiB reads     %7.1f (%.1f)\n", bareMedian, best(bare));
+    for (const auto& [interval, figures] : {std::pair{10, &interval10}, std::pair{0, &interval0}})
+        std::printf("  TComm -> OnReceiveData, interval %2d %7.1f (%.1f)  median %.0f %% of bare\n", interval,
+                    median(*figures), best(*figures), 100.0 * median(*figures) / bareMedian);
+    std::printf("  every run: %zu chunks of 1024 bytes, %s\n", chunks,
+                intact ? "complete and in order" : "DATA LOST OR OUT OF ORDER");
 
     std::printf("Latency beyond the interval, last byte to event (ms)\n");
     for (const auto& [interval, size] : {std::pair{10u, std::size_t{64}}, std::pair{0u, std::size_t{1024}}}) {
@@ -251,6 +271,7 @@ int main(int argc, char** argv) {
                 control.max);
 
     std::printf("CPU while open and quiet\n");
-    std::printf("  %.4f %% of one core over 5 s\n", QuietCpuPercent(std::chrono::seconds(5)));
+    // Process CPU time is sampled by the scheduler tick, so a longer span gives a steadier figure.
+    std::printf("  %.4f %% of one core over 20 s\n", QuietCpuPercent(std::chrono::seconds(20)));
     return 0;
 }
