@@ -212,6 +212,8 @@ QWidget* TForm1::BuildSystemInfoGroup() {
     m_systemInfoPane = new QPlainTextEdit(group);
     m_systemInfoPane->setObjectName(QStringLiteral("RichEdit3"));
     m_systemInfoPane->setAccessibleName(group->title());
+    // Nothing writes to it after start-up: keep it narrow so the send pane gets the width.
+    m_systemInfoPane->setMaximumWidth(160);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(m_systemInfoPane);
     return group;
@@ -223,6 +225,7 @@ QWidget* TForm1::BuildSendGroup() {
     m_sendPane->setObjectName(QStringLiteral("RichEdit2"));
     m_sendPane->setAccessibleName(group->title());
     m_sendPane->setFont(PaneFont());
+    m_sendPane->setMinimumWidth(360);
     auto* layout = new QVBoxLayout(group);
     layout->addWidget(m_sendPane);
     return group;
@@ -416,7 +419,7 @@ void TForm1::BuildMenus() {
     }
 }
 
-void TForm1::AttachWindow(SecondaryWindow which, QWidget& window) {
+void TForm1::AttachWindow(SecondaryWindow which, QWidget& window, std::function<void()> present) {
     struct Item {
         QMenu* menu;
         int order;
@@ -452,11 +455,12 @@ void TForm1::AttachWindow(SecondaryWindow which, QWidget& window) {
     QAction* action = AddMenuItem(item.menu, item.order, item.text, item.objectName);
     action->setShortcut(item.shortcut);
     action->setIcon(QIcon::fromTheme(QLatin1String(item.themeIcon), style()->standardIcon(item.icon)));
-    QWidget* target = &window;
-    connect(action, &QAction::triggered, this, [target] { ShowSecondaryWindow(*target); });
+    if (!present)
+        present = [target = &window] { ShowSecondaryWindow(*target); };
+    connect(action, &QAction::triggered, this, present);
     if (which == SecondaryWindow::DataManagement) {
         m_dataButton->setEnabled(true);
-        connect(m_dataButton, &QPushButton::clicked, this, [target] { ShowSecondaryWindow(*target); });
+        connect(m_dataButton, &QPushButton::clicked, this, present);
     }
 }
 

@@ -106,8 +106,8 @@ public:
     // The About window shown by ShowAboutWindow (the window set hands it over).
     void SetAboutWindow(QWidget* about) { m_aboutWindow = about; }
     // Adds the menu item (and for the data management window enables its button) that shows
-    // the window.
-    void AttachWindow(SecondaryWindow which, QWidget& window);
+    // the window; present shows it (by default modeless, raised and activated).
+    void AttachWindow(SecondaryWindow which, QWidget& window, std::function<void()> present = {});
 
     // Menu and button commands.
     void N1Click();  // 退出

@@ -6,9 +6,20 @@
 
 #include <memory>
 
+namespace datalog { class TForm4; }
+namespace commands { class TForm9; }
+namespace generators { class TForm6; class TForm8; }
+namespace tools { class TForm2; class TForm7; }
+
 namespace app {
 
 class TForm5;
+using commands::TForm9;
+using datalog::TForm4;
+using generators::TForm6;
+using generators::TForm8;
+using tools::TForm2;
+using tools::TForm7;
 
 class WindowSet {
 public:
@@ -18,21 +29,25 @@ public:
     WindowSet& operator=(const WindowSet&) = delete;
 
     TForm1& Form1() { return *m_form1; }
+    TForm4& Form4() { return *m_form4; }
     TForm5& Form5() { return *m_form5; }
+    TForm2& Form2() { return *m_form2; }
+    TForm6& Form6() { return *m_form6; }
+    TForm7& Form7() { return *m_form7; }
+    TForm8& Form8() { return *m_form8; }
+    TForm9& Form9() { return *m_form9; }
 
 private:
     // In creation order. The main window comes first: the others reach it (its port, its log
-    // connection) through core::MainWindowAccess. Each further window takes two lines in the
-    // constructor, e.g. m_form4 = std::make_unique<TForm4>(*m_form1); then
-    // m_form1->AttachWindow(SecondaryWindow::DataManagement, *m_form4);
-    std::unique_ptr<TForm1> m_form1; // main window
-    // 2: TForm4, data management
+    // connection) through core::MainWindowAccess, and it is destroyed last.
+    std::unique_ptr<TForm1> m_form1; // 1: main window
+    std::unique_ptr<TForm4> m_form4; // 2: data management (borrows the log connection)
     std::unique_ptr<TForm5> m_form5; // 3: About
-    // 4: TForm2, length-unit converter
-    // 5: TForm6, sine generator
-    // 6: TForm7, character encoding
-    // 7: TForm8, cosine generator
-    // 8: TForm9, command window
+    std::unique_ptr<TForm2> m_form2; // 4: length-unit converter
+    std::unique_ptr<TForm6> m_form6; // 5: sine generator
+    std::unique_ptr<TForm7> m_form7; // 6: character encoding (reads the encoding keys again)
+    std::unique_ptr<TForm8> m_form8; // 7: cosine generator
+    std::unique_ptr<TForm9> m_form9; // 8: command window (restores its table, may start row timers)
 };
 
 } // namespace app
