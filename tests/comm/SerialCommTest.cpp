@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
@@ -475,4 +478,33 @@ TEST(LineSettingsWhileOpen, ClosingPutsBackTheSettingsTheTerminalHadBefore) {
 
     EXPECT_EQ(view.outputBaud(), 4800u);
     EXPECT_EQ(view.settings().c_cflag & (CSTOPB | CRTSCTS), tcflag_t{CSTOPB | CRTSCTS});
+}
+
+TEST(PortThreads, EventsArriveOnTheThreadThatCreatedTheComponent) {
+    testsupport::PtyPair pty;
+    int onCreatingThread = 0;
+    int elsewhere = 0;
+    QByteArray received;
+    // A thread of its own with its own event loop, while the main thread runs no events.
+    std::thread worker([&] {
+        QThread* const creatingThread = QThread::currentThread();
+        TComm port;
+        port.SetCommName(pty.slavePath());
+        QEventLoop loop;
+        port.OnReceiveData = [&](TComm*, const char* buffer, std::uint16_t length) {
+            ++(QThread::currentThread() == creatingThread ? onCreatingThread : elsewhere);
+            received.append(buffer, length);
+            if (received.size() >= 13)
+                loop.quit();
+        };
+        QTimer::singleShot(10s, &loop, &QEventLoop::quit);
+        port.StartComm();
+        pty.deviceWrite("to the worker");
+        loop.exec();
+        port.StopComm();
+    });
+    worker.join();
+    EXPECT_EQ(received, "to the worker");
+    EXPECT_GE(onCreatingThread, 1);
+    EXPECT_EQ(elsewhere, 0);
 }
