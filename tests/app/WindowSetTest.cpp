@@ -1,0 +1,76 @@
+// The window set: every window created at start in order, each opened from the main window.
+#include "app/WindowSet.h"
+#include "commands/CommandWindow.h"
+#include "datalog/TForm4.h"
+#include "generators/GeneratorWindow.h"
+#include "tools/EncodingWindow.h"
+#include "tools/LengthWindow.h"
+#include "core/ProfileStore.h"
+#include "tests/app/MainWindowFixture.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace apptest {
+namespace {
+
+class WindowSetTest : public MainWindowTest {
+protected:
+    app::MainWindowOptions Options() {
+        app::MainWindowOptions options;
+        options.sysfsRoot = m_dir.filePath("sysfs");
+        options.quitApplication = [] {};
+        return options;
+    }
+};
+
+TEST_F(WindowSetTest, EveryMenuItemOpensItsWindow) {
+    app::WindowSet windows(Options());
+    struct Case {
+        const char* item;
+        QWidget* window;
+        QString title;
+    };
+    const Case cases[] = {
+        {"N13", static_cast<QWidget*>(&windows.Form4()), "数据管理"},
+        {"N25", static_cast<QWidget*>(&windows.Form9()), "指令控制"},
+        {"N23", static_cast<QWidget*>(&windows.Form6()), "正弦波发生器"},
+        {"N24", static_cast<QWidget*>(&windows.Form8()), "余弦波发生器"},
+        {"N6", static_cast<QWidget*>(&windows.Form7()), "字符编码设置"},
+        {"N18", static_cast<QWidget*>(&windows.Form2()), "长度单位换算"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        EXPECT_FALSE(c.window->isVisible()); // created hidden at start
+        auto* action = windows.Form1().findChild<QAction*>(c.item);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        EXPECT_TRUE(c.window->isVisible());
+        EXPECT_EQ(c.window->windowTitle(), c.title);
+        c.window->hide();
+    }
+    windows.Form1().findChild<QPushButton*>("Button2")->click();
+    EXPECT_TRUE(static_cast<QWidget*>(&windows.Form4())->isVisible());
+}
+
+TEST_F(WindowSetTest, StartUpRestoresTheCommandTableAndTheEncodings) {
+    core::ProfileStore store(SettingsPath());
+    store.WriteString("Cmdt", "ADASDAFER3", "01 02");
+    store.WriteString("Cmdt", "ADASDAFER19", "500");
+    store.WriteBool("Cmdt", "ADASDHFER19", true);
+    store.WriteInteger("Setting", "ADAAREFRDFSAG", 1);
+    app::WindowSet windows(Options());
+    auto* timer = windows.Form9().findChild<QTimer*>("Timer3");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive()); // although the command window was never shown
+    EXPECT_EQ(timer->interval(), 500);
+    EXPECT_EQ(windows.Form1().RXEncoding(), 1);
+    EXPECT_EQ(windows.Form7().findChild<QComboBox*>("ComboBox2")->currentText(), "UNICODE");
+}
+
+} // namespace
+} // namespace apptest
