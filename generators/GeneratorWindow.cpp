@@ -98,13 +98,13 @@ void GeneratorWindow::BuildControls() {
         {"Edit2", QStringLiteral("采样间隔："), QStringLiteral("10"), QStringLiteral("度"), &m_edit2},
         {"Edit3", QStringLiteral("触发周期："), QStringLiteral("100"), QStringLiteral("毫秒"), &m_edit3},
     };
-    for (const NumberRow& spec : numberRows) {
-        auto* field = new QLineEdit(spec.text, central);
-        field->setObjectName(QString::fromLatin1(spec.name));
-        grid->addWidget(new QLabel(spec.label, central), row, 0);
+    for (const NumberRow& rowDesc : numberRows) {
+        auto* field = new QLineEdit(rowDesc.text, central);
+        field->setObjectName(QString::fromLatin1(rowDesc.name));
+        grid->addWidget(new QLabel(rowDesc.label, central), row, 0);
         grid->addWidget(field, row, 1);
-        grid->addWidget(new QLabel(spec.unit, central), row, 2);
-        *spec.field = field;
+        grid->addWidget(new QLabel(rowDesc.unit, central), row, 2);
+        *rowDesc.field = field;
         ++row;
     }
 
@@ -136,16 +136,16 @@ void GeneratorWindow::BuildControls() {
         {"Edit6", QStringLiteral("命令："), QString(), "Button3", QStringLiteral("生成命令样例"),
          &GeneratorWindow::Button3Click, &m_edit6},
     };
-    for (const HexRow& spec : hexRows) {
-        auto* field = new QLineEdit(spec.text, central);
-        field->setObjectName(QString::fromLatin1(spec.fieldName));
-        auto* button = new QPushButton(spec.caption, central);
-        button->setObjectName(QString::fromLatin1(spec.buttonName));
-        connect(button, &QPushButton::clicked, this, spec.handler);
-        grid->addWidget(new QLabel(spec.label, central), row, 0);
+    for (const HexRow& rowDesc : hexRows) {
+        auto* field = new QLineEdit(rowDesc.text, central);
+        field->setObjectName(QString::fromLatin1(rowDesc.fieldName));
+        auto* button = new QPushButton(rowDesc.caption, central);
+        button->setObjectName(QString::fromLatin1(rowDesc.buttonName));
+        connect(button, &QPushButton::clicked, this, rowDesc.handler);
+        grid->addWidget(new QLabel(rowDesc.label, central), row, 0);
         grid->addWidget(field, row, 1);
         grid->addWidget(button, row, 2);
-        *spec.field = field;
+        *rowDesc.field = field;
         ++row;
     }
 
@@ -160,12 +160,12 @@ void GeneratorWindow::BuildControls() {
         {"Button6", QStringLiteral("退  出"), &GeneratorWindow::Button6Click},
     };
     auto* buttons = new QHBoxLayout;
-    for (const ActionButton& spec : actions) {
-        auto* button = new QPushButton(spec.caption, central);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        connect(button, &QPushButton::clicked, this, spec.handler);
+    for (const ActionButton& rowDesc : actions) {
+        auto* button = new QPushButton(rowDesc.caption, central);
+        button->setObjectName(QString::fromLatin1(rowDesc.name));
+        connect(button, &QPushButton::clicked, this, rowDesc.handler);
         buttons->addWidget(button);
-        if (spec.handler == &GeneratorWindow::Button4Click)
+        if (rowDesc.handler == &GeneratorWindow::Button4Click)
             m_button4 = button;
     }
     grid->addLayout(buttons, row, 0, 1, 3);

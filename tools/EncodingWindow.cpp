@@ -60,16 +60,16 @@ TForm7::TForm7(core::MainWindowAccess& mainWindow, QWidget* parent)
         {"ComboBox2", QStringLiteral("接收数据解码方式："), &m_comboBox2},
     };
     int row = 0;
-    for (const ListRow& spec : rows) {
+    for (const ListRow& rowDesc : rows) {
         auto* list = new QComboBox(group);
-        list->setObjectName(QString::fromLatin1(spec.name));
+        list->setObjectName(QString::fromLatin1(rowDesc.name));
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);
         list->addItems({kAscii, kUnicode});
         list->setCurrentIndex(0);
-        grid->addWidget(new QLabel(spec.label, group), row, 0);
+        grid->addWidget(new QLabel(rowDesc.label, group), row, 0);
         grid->addWidget(list, row, 1);
-        *spec.list = list;
+        *rowDesc.list = list;
         ++row;
     }
     layout->addWidget(group);
@@ -85,10 +85,10 @@ TForm7::TForm7(core::MainWindowAccess& mainWindow, QWidget* parent)
     };
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
-    for (const ButtonSpec& spec : buttons) {
-        auto* button = new QPushButton(spec.caption, this);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        connect(button, &QPushButton::clicked, this, spec.handler);
+    for (const ButtonSpec& rowDesc : buttons) {
+        auto* button = new QPushButton(rowDesc.caption, this);
+        button->setObjectName(QString::fromLatin1(rowDesc.name));
+        connect(button, &QPushButton::clicked, this, rowDesc.handler);
         buttonRow->addWidget(button);
     }
     layout->addLayout(buttonRow);

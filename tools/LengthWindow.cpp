@@ -51,17 +51,17 @@ TForm2::TForm2(QWidget* parent)
     };
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 3; ++i) {
-        const Row& spec = rows[i];
+        const Row& rowDesc = rows[i];
         auto* field = new QLineEdit(QStringLiteral("0"), this);
         field->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
         field->setAlignment(Qt::AlignCenter);
         auto* button = new QPushButton(QStringLiteral("转换"), this);
         button->setObjectName(QStringLiteral("Button%1").arg(i + 1));
-        connect(button, &QPushButton::clicked, this, spec.handler);
-        grid->addWidget(new QLabel(spec.label, this), i, 0);
+        connect(button, &QPushButton::clicked, this, rowDesc.handler);
+        grid->addWidget(new QLabel(rowDesc.label, this), i, 0);
         grid->addWidget(field, i, 1);
         grid->addWidget(button, i, 2);
-        m_fields[static_cast<std::size_t>(spec.unit)] = field;
+        m_fields[static_cast<std::size_t>(rowDesc.unit)] = field;
     }
 }
 
