@@ -360,9 +360,7 @@ void TForm9::Button53Click() {
 }
 
 bool TForm9::FormCloseQuery() {
-    const auto answer = core::ShowMessage(QStringLiteral("您将要关闭此窗口，是否继续？"), kInfoTitle,
-                                          core::MessageIcon::Question, core::MessageButtons::YesNo);
-    if (answer != core::MessageAnswer::Yes)
+    if (!core::ConfirmWindowClose())
         return false;
     WriteCmdtSection(core::SettingsFilePath());
     return true;

@@ -49,4 +49,9 @@ void ShowStandardError(const QString& text) {
 
 void SetMessageHandler(MessageHandler handler) { InstalledHandler() = std::move(handler); }
 
+bool ConfirmWindowClose() {
+    return ShowMessage(QStringLiteral("您将要关闭此窗口，是否继续？"), QStringLiteral("信息提示："),
+                       MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
 } // namespace core

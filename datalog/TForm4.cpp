@@ -315,7 +315,7 @@ void TForm4::Edit1Changed(const QString& text) {
 }
 
 bool TForm4::FormCloseQuery() {
-    if (!Confirm(QStringLiteral("您将要关闭此窗口，是否继续？"), kInfoTitle, core::MessageIcon::Question))
+    if (!core::ConfirmWindowClose())
         return false;
     m_resultSet->clear();
     core::ProfileStore store(core::SettingsFilePath());
