@@ -19,8 +19,9 @@ std::atomic<unsigned> g_postedMessages{0};
 void AcquirePostedMessages() noexcept { (void)g_postedMessages.load(std::memory_order_acquire); }
 
 CommMessageEvent::CommMessageEvent(CommMessage message, std::uint32_t count, std::uint32_t value,
-                                   std::unique_ptr<char[]> block)
-    : QEvent(eventType()), m_message(message), m_count(count), m_value(value), m_block(std::move(block)) {}
+                                   std::unique_ptr<char[]> block, ChunkCreditToken credit)
+    : QEvent(eventType()), m_message(message), m_count(count), m_value(value), m_block(std::move(block)),
+      m_credit(std::move(credit)) {}
 
 QEvent::Type CommMessageEvent::eventType() {
     static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -28,9 +29,9 @@ QEvent::Type CommMessageEvent::eventType() {
 }
 
 bool PostCommMessage(QObject* receiver, CommMessage message, std::uint32_t count, std::uint32_t value,
-                     std::unique_ptr<char[]> block) noexcept {
+                     std::unique_ptr<char[]> block, ChunkCreditToken credit) noexcept {
     try {
-        auto event = std::make_unique<CommMessageEvent>(message, count, value, std::move(block));
+        auto event = std::make_unique<CommMessageEvent>(message, count, value, std::move(block), std::move(credit));
         g_postedMessages.fetch_add(1, std::memory_order_release);
         // postEvent takes ownership; events to one receiver keep their posting order.
         QCoreApplication::postEvent(receiver, event.release());

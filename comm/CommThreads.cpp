@@ -1,5 +1,6 @@
 #include "comm/CommThreads.h"
 
+#include "comm/ChunkCredit.h"
 #include "comm/CommMessages.h"
 #include "comm/SerialDevice.h"
 #include "comm/ThreadPriority.h"
@@ -19,8 +20,8 @@ void PostHangup(QObject* receiver) noexcept {
 
 // ---- reader ----
 
-TReadThread::TReadThread(SerialDevice& device, QObject* receiver)
-    : m_device(device), m_receiver(receiver), m_thread([this] { run(); }) {}
+TReadThread::TReadThread(SerialDevice& device, QObject* receiver, std::shared_ptr<ChunkCredit> credit)
+    : m_device(device), m_receiver(receiver), m_credit(std::move(credit)), m_thread([this] { run(); }) {}
 
 TReadThread::~TReadThread() { stop(); }
 
@@ -64,9 +65,40 @@ void TReadThread::run() noexcept {
     m_device.purge(PurgeReceive);
 }
 
+TReadThread::Credit TReadThread::takeCredit() noexcept {
+    if (m_credit->tryTake())
+        return Credit::Taken;
+    // The receiver is behind by the whole bound: leave the bytes in the driver until it has
+    // delivered half of them. The chunk in hand is complete, and the next one starts only
+    // when this returns, so the wait cuts no chunk short (see PosixSerialDevice::readChunk).
+    for (;;) {
+        m_credit->wakeEvent().clear(); // before the test, so no give-back between them is missed
+        if (m_credit->mayResume() && m_credit->tryTake())
+            return Credit::Taken;
+        switch (m_device.waitForWake(m_credit->wakeEvent().handle())) {
+        case WakeStatus::Woken:
+            break;
+        case WakeStatus::Stopped:
+            return Credit::Stopped;
+        case WakeStatus::Failed:
+            return Credit::Failed;
+        }
+    }
+}
+
 bool TReadThread::handOn(const char* data, std::size_t size) noexcept {
     if (size == 0 || size > kReadChunkSize)
         return false;
+    switch (takeCredit()) {
+    case Credit::Taken:
+        break;
+    case Credit::Stopped:
+        return false; // closing: the chunk goes with the rest of the unread input
+    case Credit::Failed:
+        PostHangup(m_receiver);
+        return false;
+    }
+    ChunkCreditToken credit(m_credit); // given back if the chunk is not posted after all
     std::unique_ptr<char[]> block;
     try {
         block = std::make_unique_for_overwrite<char[]>(size + 1);
@@ -76,7 +108,8 @@ bool TReadThread::handOn(const char* data, std::size_t size) noexcept {
     }
     std::memcpy(block.get(), data, size);
     block[size] = '\0'; // handlers may treat the chunk as a C string
-    if (!PostCommMessage(m_receiver, CommMessage::ReceiveData, static_cast<std::uint32_t>(size), 0, std::move(block))) {
+    if (!PostCommMessage(m_receiver, CommMessage::ReceiveData, static_cast<std::uint32_t>(size), 0, std::move(block),
+                         std::move(credit))) {
         PostHangup(m_receiver);
         return false;
     }

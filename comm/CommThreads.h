@@ -16,17 +16,19 @@ class QObject;
 
 namespace comm {
 
+class ChunkCredit;
 class SerialDevice;
 
 // Each read asks for this much; OnReceiveData sees chunks of 1 to this many bytes.
 inline constexpr std::size_t kReadChunkSize = 1024;
 
 // Waits for chunks and line events and hands them to the receiver until the close event,
-// a hang-up or the end of the device.
+// a hang-up or the end of the device. Each chunk takes a credit first: while the receiver
+// has the bound of undelivered chunks, the reader waits and leaves the bytes in the driver.
 class TReadThread {
 public:
     // Starts the thread; throws std::system_error when it cannot be created.
-    TReadThread(SerialDevice& device, QObject* receiver);
+    TReadThread(SerialDevice& device, QObject* receiver, std::shared_ptr<ChunkCredit> credit);
     ~TReadThread();
     TReadThread(const TReadThread&) = delete;
     TReadThread& operator=(const TReadThread&) = delete;
@@ -37,9 +39,12 @@ public:
 private:
     void run() noexcept;
     bool handOn(const char* data, std::size_t size) noexcept;
+    enum class Credit { Taken, Stopped, Failed };
+    Credit takeCredit() noexcept;
 
     SerialDevice& m_device;
     QObject* m_receiver;
+    std::shared_ptr<ChunkCredit> m_credit;
     std::thread m_thread;
 };
 

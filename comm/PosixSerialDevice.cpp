@@ -78,9 +78,10 @@ LineQueryError ClassifyLineQueryError(int error) {
 
 enum class WaitOutcome { Ready, Closed, TimedOut, Retry, HungUp, Gone };
 
-// Waits until the port is ready for `events`, the close event is signalled or `until`
-// passes (no limit when nullopt). The close event wins over everything else; readiness
-// wins over a hang-up reported with it, so the data still in the driver is read first.
+// Waits until the port (or another descriptor: the reader's wake event) is ready for
+// `events`, the close event is signalled or `until` passes (no limit when nullopt). The
+// close event wins over everything else; readiness wins over a hang-up reported with it, so
+// the data still in the driver is read first.
 WaitOutcome WaitForPort(int port, short events, int closeEvent, std::optional<Clock::time_point> until) {
     std::array<pollfd, 2> fds{pollfd{closeEvent, POLLIN, 0}, pollfd{port, events, 0}};
     timespec timeout{};
@@ -151,6 +152,7 @@ public:
     std::uint32_t modemStatus() override;
     int handle() const override { return m_port.get(); }
     ReadResult readChunk(std::size_t chunkSize) override;
+    WakeStatus waitForWake(int wakeEvent) override;
     WriteStatus write(const char* data, std::size_t size) override;
 
 private:
@@ -420,6 +422,12 @@ ReadResult PosixSerialDevice::readChunk(std::size_t chunkSize) {
     if (m_hungUp)
         return Only(ReadStatus::HungUp);
     if (!m_chunkTimer) {
+        // A new chunk's time starts here, also after the reader waited for its previous chunk
+        // to be delivered (waitForWake): that wait falls between two chunks and neither cuts
+        // nor ends one. Bytes keep the time they were read at: a remainder staged before the
+        // wait ends its chunk at once if the driver handed over nothing since (the line was
+        // quiet all along); otherwise what the driver held while the reader waited continues
+        // the chunk, as bytes read back to back always do.
         if (m_chunk.size() < chunkSize)
             m_chunk.resize(chunkSize);
         m_chunkLength = 0;
@@ -490,6 +498,25 @@ ReadResult PosixSerialDevice::readChunk(std::size_t chunkSize) {
         case WaitOutcome::Ready:
         case WaitOutcome::Retry:
             break;
+        }
+    }
+}
+
+WakeStatus PosixSerialDevice::waitForWake(int wakeEvent) {
+    for (;;) {
+        if (m_closeSignalled.load(std::memory_order_acquire))
+            return WakeStatus::Stopped;
+        switch (WaitForPort(wakeEvent, POLLIN, m_closeEvent.get(), std::nullopt)) {
+        case WaitOutcome::Ready:
+            return WakeStatus::Woken;
+        case WaitOutcome::Closed:
+            return WakeStatus::Stopped;
+        case WaitOutcome::Retry:
+        case WaitOutcome::TimedOut:
+            break;
+        case WaitOutcome::HungUp:
+        case WaitOutcome::Gone:
+            return WakeStatus::Failed;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "comm/SerialComm.h"
 
+#include "comm/ChunkCredit.h"
 #include "comm/CommMessages.h"
 #include "comm/CommThreads.h"
 #include "comm/SerialDevice.h"
@@ -71,6 +72,10 @@ struct TComm::Private {
     LineSettings line;
     CommTimeouts timeouts;
     std::atomic<bool> sendDataEmpty{true}; // FSendDataEmpty: a hint, set by the writer
+    // Received chunks posted to `window` and not yet delivered, across opens: chunks posted
+    // before a StopComm still count against the bound after the next StartComm. Made at the
+    // first StartComm; the reader and every undelivered chunk share it.
+    std::shared_ptr<ChunkCredit> credit;
     // Declared in this order so that the threads end before the device goes.
     std::unique_ptr<SerialDevice> device; // non-null exactly while open
     std::unique_ptr<TReadThread> readThread;
@@ -184,10 +189,17 @@ void TComm::StartComm() {
     device->applySettings(d->line);
     if (!device->createCloseEvent())
         throw ECommsError("Unable to create event"); // the device closes as it goes
+    if (!d->credit) {
+        try {
+            d->credit = std::make_shared<ChunkCredit>();
+        } catch (const std::system_error&) {
+            throw ECommsError("Unable to create event");
+        }
+    }
 
     std::unique_ptr<TReadThread> reader;
     try {
-        reader = std::make_unique<TReadThread>(*device, d->window.get());
+        reader = std::make_unique<TReadThread>(*device, d->window.get(), d->credit);
     } catch (const std::system_error&) {
         throw ECommsError("Unable to create read thread");
     }
@@ -231,6 +243,10 @@ int TComm::ComHandle() const { return d->device ? d->device->handle() : 0; }
 bool TComm::SendDataEmpty() const { return d->sendDataEmpty.load(); }
 
 int TComm::PendingWriteCount() const { return d->writeThread ? d->writeThread->pendingCount() : 0; }
+
+int TComm::UndeliveredChunkCount() const { return d->credit ? d->credit->outstanding() : 0; }
+
+int TComm::UndeliveredChunkPeak() const { return d->credit ? d->credit->peak() : 0; }
 
 QString TComm::CommName() const { return d->commName; }
 

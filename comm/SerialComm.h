@@ -77,6 +77,11 @@ public:
     bool SendDataEmpty() const; // hint: true after each written request
     // Requests queued or being written; 0 when the writer's queue is drained.
     int PendingWriteCount() const;
+    // Received chunks posted to the creating thread and not yet delivered. While
+    // kMaxUndeliveredChunks (comm/ChunkCredit.h) are, the reader leaves further bytes in the
+    // driver, so one pass of the event loop never has more chunks to deliver.
+    int UndeliveredChunkCount() const;
+    int UndeliveredChunkPeak() const; // the most there were at once since the first StartComm
 
     // Properties (setters re-apply at once while open; Parity has no setter effect on an
     // open port until another line setting changes or the port reopens).

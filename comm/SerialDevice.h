@@ -8,7 +8,8 @@
 //   - open, createCloseEvent and close run on the component's thread while no worker runs;
 //   - applySettings, applyTimeouts, purge, signalClose, modemStatus and handle may run on the
 //     component's thread while the workers run;
-//   - readChunk is called by the reader thread only, write by the writer thread only.
+//   - readChunk and waitForWake are called by the reader thread only, write by the writer
+//     thread only.
 #include "comm/SerialComm.h"
 
 #include <QString>
@@ -76,6 +77,12 @@ struct ReadResult {
     std::uint32_t modemEvents = 0; // LineEvents: MODEM_EVENT_ bits
 };
 
+enum class WakeStatus {
+    Woken,   // the wake event is signalled
+    Stopped, // the close event was signalled
+    Failed,  // the wait itself failed: the reader reports a hang-up
+};
+
 enum class WriteStatus {
     Written, // the whole request is out
     Stopped, // the close event was signalled before the request was out
@@ -120,6 +127,10 @@ public:
     // the read timeouts, line events, the close event, or the end of the device. A chunk
     // being collected survives a LineEvents result; call again with the same chunkSize.
     virtual ReadResult readChunk(std::size_t chunkSize) = 0;
+    // Reader: waits, without a timeout, until the wake event (WakeEvent::handle) or the close
+    // event is signalled; the close event wins. The port is not read meanwhile, so bytes wait
+    // in the driver.
+    virtual WakeStatus waitForWake(int wakeEvent) = 0;
     // Writer: writes the whole request, continuing partial writes, until it is out, the
     // close event is signalled or an error occurs.
     virtual WriteStatus write(const char* data, std::size_t size) = 0;

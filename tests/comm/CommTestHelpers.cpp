@@ -3,7 +3,10 @@
 #include "comm/LinuxTermios2.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -23,6 +26,49 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 void DeliverPosted() { QCoreApplication::sendPostedEvents(); }
+
+bool WaitWithoutEvents(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+DeviceFlood::DeviceFlood(int masterFd, QByteArray bytes)
+    : m_master(masterFd), m_savedFlags(::fcntl(masterFd, F_GETFL)), m_bytes(std::move(bytes)) {
+    // Non-blocking, so that a full terminal never holds the thread past stop().
+    ::fcntl(m_master, F_SETFL, m_savedFlags | O_NONBLOCK);
+    m_thread = std::thread([this] { run(); });
+}
+
+void DeviceFlood::stop() {
+    if (!m_thread.joinable())
+        return;
+    m_stop = true;
+    m_thread.join();
+    ::fcntl(m_master, F_SETFL, m_savedFlags);
+}
+
+void DeviceFlood::run() {
+    constexpr qsizetype kPiece = 4096;
+    qsizetype sent = 0;
+    while (sent < m_bytes.size() && !m_stop) {
+        const ssize_t n = ::write(m_master, m_bytes.constData() + sent,
+                                  static_cast<size_t>(std::min(kPiece, m_bytes.size() - sent)));
+        if (n > 0) {
+            sent += n;
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd pfd{m_master, POLLOUT, 0};
+            ::poll(&pfd, 1, 20); // wakes now and then to see whether it should stop
+        } else if (n < 0 && errno != EINTR) {
+            return; // the other end went away
+        }
+    }
+    m_finished = sent == m_bytes.size();
+}
 
 EventRecorder::EventRecorder(comm::TComm& port) : m_creatingThread(QThread::currentThread()) {
     port.OnReceiveData = [this](comm::TComm*, const char* buffer, std::uint16_t length) {

@@ -8,10 +8,12 @@
 #include <QList>
 #include <QString>
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <termios.h>
+#include <thread>
 
 namespace commtest {
 
@@ -20,6 +22,11 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 // Delivers everything already posted to objects of this thread.
 void DeliverPosted();
+
+// Waits for `condition` while this thread delivers no events at all, as a user-interface
+// thread busy elsewhere; returns the condition.
+bool WaitWithoutEvents(const std::function<bool()>& condition,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Records the events of one TComm, and whether each arrived on the thread that created it.
 class EventRecorder {
@@ -57,6 +64,29 @@ public:
 
 private:
     int m_fd = -1;
+};
+
+// The device sending `bytes` on the master of a pseudo-terminal from a thread of its own, as
+// fast as the terminal takes them. Stopping (or destruction) ends it even while the terminal
+// is full.
+class DeviceFlood {
+public:
+    DeviceFlood(int masterFd, QByteArray bytes);
+    ~DeviceFlood() { stop(); }
+    DeviceFlood(const DeviceFlood&) = delete;
+    DeviceFlood& operator=(const DeviceFlood&) = delete;
+
+    bool finished() const { return m_finished.load(); } // every byte written
+    void stop();
+
+private:
+    void run();
+    int m_master;
+    int m_savedFlags;
+    QByteArray m_bytes;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_finished{false};
+    std::thread m_thread;
 };
 
 // Bytes 0..250 repeating from an offset: a prime period shows a lost or repeated chunk.

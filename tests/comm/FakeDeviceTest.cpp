@@ -1,16 +1,22 @@
 // The component's logic over a double of the operating-system side: line errors and modem
 // events, which a pseudo-terminal cannot produce, and the fate of messages at StopComm.
+#include "comm/ChunkCredit.h"
 #include "comm/SerialComm.h"
 #include "comm/SerialDevice.h"
+#include "comm/UniqueFd.h"
 #include "tests/comm/CommTestHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <poll.h>
 #include <string>
+#include <sys/eventfd.h>
 
+using comm::kMaxUndeliveredChunks;
 using commtest::EventRecorder;
 using commtest::WaitUntil;
 using comm::ReadResult;
@@ -28,6 +34,7 @@ public:
         std::string chunkStore; // keeps scripted chunk bytes alive
         int readCalls = 0;      // readChunk calls so far
         bool closeSignalled = false;
+        comm::UniqueFd closeEvent{::eventfd(0, EFD_CLOEXEC)}; // for waitForWake
         std::string written;
     };
 
@@ -42,6 +49,8 @@ public:
         const std::lock_guard lock(m_script->mutex);
         m_script->closeSignalled = true;
         m_script->changed.notify_all();
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_script->closeEvent.get(), &one, sizeof one);
     }
     void close() override {}
     std::uint32_t modemStatus() override { return comm::MS_CTS_ON | comm::MS_RLSD_ON; }
@@ -57,6 +66,14 @@ public:
         const ReadResult next = m_script->results.front();
         m_script->results.pop_front();
         return next;
+    }
+
+    comm::WakeStatus waitForWake(int wakeEvent) override {
+        std::array<pollfd, 2> fds{pollfd{m_script->closeEvent.get(), POLLIN, 0}, pollfd{wakeEvent, POLLIN, 0}};
+        while (::poll(fds.data(), fds.size(), -1) < 0) {
+            // interrupted: wait again
+        }
+        return fds[0].revents != 0 ? comm::WakeStatus::Stopped : comm::WakeStatus::Woken;
     }
 
     comm::WriteStatus write(const char* data, std::size_t size) override {
@@ -99,6 +116,11 @@ protected:
     }
 
     void SetUp() override { script->chunkStore.reserve(4096); }
+
+    int readCalls() {
+        const std::lock_guard lock(script->mutex);
+        return script->readCalls;
+    }
 
     void TearDown() override {
         port.StopComm();
@@ -187,4 +209,23 @@ TEST_F(FakeDeviceTest, HandlerReplacedDuringItsOwnCallKeepsRunningSafely) {
     }));
     commtest::DeliverPosted();
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(FakeDeviceTest, ReaderHoldsBackAtTheBoundAndGoesOnAsChunksAreDelivered) {
+    constexpr int kChunks = 2 * kMaxUndeliveredChunks + 10;
+    for (int i = 0; i < kChunks; ++i)
+        play({data(i % 2 == 0 ? "ab" : "c")});
+    port.StartComm();
+    // Bound reached: the reader holds the next chunk and asks the device for nothing more.
+    ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return readCalls() >= kMaxUndeliveredChunks + 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(readCalls(), kMaxUndeliveredChunks + 1);
+    EXPECT_EQ(port.UndeliveredChunkCount(), kMaxUndeliveredChunks);
+
+    commtest::DeliverPosted();
+    EXPECT_EQ(recorder.chunks.size(), kMaxUndeliveredChunks);
+    ASSERT_TRUE(WaitUntil([&] { return recorder.chunks.size() == kChunks; }));
+    for (int i = 0; i < kChunks; ++i)
+        ASSERT_EQ(recorder.chunks[i], i % 2 == 0 ? "ab" : "c") << i;
+    EXPECT_EQ(port.UndeliveredChunkPeak(), kMaxUndeliveredChunks);
 }

@@ -1,5 +1,6 @@
 // TComm over a pseudo-terminal pair: the component opens the slave, the test plays the
 // device on the master.
+#include "comm/ChunkCredit.h"
 #include "comm/SerialComm.h"
 #include "comm/SerialDevice.h"
 #include "comm/TermiosSettings.h"
@@ -22,6 +23,8 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
+using comm::kMaxUndeliveredChunks;
+using commtest::DeviceFlood;
 using commtest::EventRecorder;
 using commtest::Pattern;
 using commtest::TerminalView;
@@ -124,6 +127,55 @@ TEST_F(PortTest, FloodKeepsItsOrderAndLosesNothing) {
     EXPECT_EQ(recorder.received(), flood);
     for (const QByteArray& chunk : recorder.chunks)
         ASSERT_TRUE(chunk.size() >= 1 && chunk.size() <= 1024) << chunk.size();
+}
+
+// ---- back-pressure: a user-interface thread that falls behind ----
+
+namespace {
+// Far more than the bound, the reader's staging and the terminal's buffers together hold.
+const QByteArray kLongFlood = Pattern(2 * 1024 * 1024 + 333);
+} // namespace
+
+TEST_F(PortTest, ReaderStopsAtTheBoundWhileNoEventsRunAndEverythingArrivesInOrderLater) {
+    open(10);
+    DeviceFlood device(pty.masterFd(), kLongFlood);
+    ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return port.UndeliveredChunkCount() == kMaxUndeliveredChunks; }));
+    std::this_thread::sleep_for(200ms); // time to run past the bound, were the reader not held
+    EXPECT_EQ(port.UndeliveredChunkCount(), kMaxUndeliveredChunks);
+    EXPECT_FALSE(device.finished()); // the device is held up: the rest waits in the terminal
+
+    // One pass delivers what was queued when it began: the bound, not more.
+    commtest::DeliverPosted();
+    EXPECT_EQ(recorder.chunks.size(), kMaxUndeliveredChunks);
+
+    ASSERT_TRUE(waitForReceived(kLongFlood.size(), 60s));
+    EXPECT_TRUE(recorder.received() == kLongFlood); // (not EXPECT_EQ: no 2 MiB printout)
+    EXPECT_TRUE(WaitUntil([&] { return device.finished(); }));
+    EXPECT_EQ(port.UndeliveredChunkPeak(), kMaxUndeliveredChunks);
+    EXPECT_EQ(port.UndeliveredChunkCount(), 0);
+    EXPECT_EQ(recorder.hangups, 0);
+}
+
+TEST_F(PortTest, StopCommWhileTheReaderWaitsForDeliveryIsPromptAndPostedChunksStillArrive) {
+    open(10);
+    DeviceFlood device(pty.masterFd(), kLongFlood);
+    ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return port.UndeliveredChunkCount() == kMaxUndeliveredChunks; }));
+    const auto started = std::chrono::steady_clock::now();
+    port.StopComm();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    EXPECT_FALSE(port.Connected());
+    device.stop();
+
+    commtest::DeliverPosted(); // the reader is gone; its chunks are delivered all the same
+    EXPECT_EQ(recorder.chunks.size(), kMaxUndeliveredChunks);
+    EXPECT_TRUE(recorder.received() == kLongFlood.left(recorder.receivedSize()));
+    EXPECT_EQ(port.UndeliveredChunkCount(), 0);
+    EXPECT_EQ(recorder.hangups, 0);
+
+    // Reopened, the port receives again.
+    open(10);
+    pty.deviceWrite("again");
+    EXPECT_TRUE(WaitUntil([&] { return recorder.chunks.last().endsWith("again"); }));
 }
 
 TEST_F(PortTest, IgnoreNullCharDropsZeroBytes) {
@@ -313,6 +365,20 @@ TEST(PortLifetime, DestroyingAnOpenComponentStopsItsThreads) {
         port.WriteCommAnsiCharData("bye", 3);
         pty.deviceWrite("data nobody reads");
     } // must neither hang nor leak what was posted
+    EXPECT_TRUE(comm::ProbePort(pty.slavePath()));
+}
+
+TEST(PortLifetime, DestroyingAComponentWhoseReaderWaitsForDeliveryFreesTheQueuedChunks) {
+    testsupport::PtyPair pty;
+    std::unique_ptr<DeviceFlood> device;
+    {
+        TComm port;
+        port.SetCommName(pty.slavePath());
+        port.StartComm();
+        device = std::make_unique<DeviceFlood>(pty.masterFd(), kLongFlood);
+        ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return port.UndeliveredChunkCount() == kMaxUndeliveredChunks; }));
+    } // the reader ends; the queued chunks go with the hidden receiver and give back their credit
+    device->stop();
     EXPECT_TRUE(comm::ProbePort(pty.slavePath()));
 }
 
