@@ -763,13 +763,15 @@ void TForm1::Comm1ReceiveData(comm::TComm* /*sender*/, const char* buffer, std::
 }
 
 void TForm1::ShowFrame(const QString& frameText) {
+    // Counted first: the status panel follows with the monitor's batch, and under a flood that
+    // batch may be appended within AppendEntry itself.
+    ++m_rxCounter;
     m_monitor->AppendEntry(EchoEntry(kRxPrefix, frameText, GetTimeStampStr()), kRxEntryColour);
     try {
         LogFrame(frameText);
     } catch (const std::exception& error) {
         ReportLogFailureOnce(QString::fromUtf8(error.what()));
     }
-    ++m_rxCounter; // the status panel follows with the monitor's next batch
 }
 
 void TForm1::LogFrame(const QString& frameText) {
