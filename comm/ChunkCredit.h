@@ -20,9 +20,12 @@ namespace comm {
 // At most this many received chunks (of at most 1024 bytes each, so at most 256 KiB) are
 // posted and not yet delivered. Qt delivers, in one pass, only the events posted before the
 // pass began, so this bounds the pass: the main window's handler costs 30 to 60 us per
-// 1 KiB chunk in HEX mode, about 8 to 15 ms for a full queue, well inside the 50 ms a user
-// notices. Larger bounds buy no throughput (the reader refills the queue long before the
-// receiving thread empties it); smaller ones wake the reader more often.
+// 1 KiB chunk in HEX mode, 8 to 15 ms for a full queue, which leaves most of the 50 ms a
+// user notices to the monitor pane's own redraws. Measured with comm_bench (a 50 us handler
+// under a pty flood), an event posted meanwhile waited a median of 2.4, 5, 10, 20 and 41 ms
+// with bounds of 64, 128, 256, 512 and 1024, at the same throughput: a larger bound buys
+// nothing but longer passes, while a smaller one holds less of a stall of the receiving
+// thread before the driver's buffer has to.
 inline constexpr int kMaxUndeliveredChunks = 256;
 
 class ChunkCredit {

@@ -1,12 +1,15 @@
-// Figures of the serial component over a pseudo-terminal pair: throughput into
-// OnReceiveData against a bare read() loop on the same pty, latency from a burst's last byte
-// to its event, and the CPU an open quiet port costs. Run by hand: comm_bench [MiB per run, 32]
+// Figures of the serial component over a pseudo-terminal pair: how long the receiving thread's
+// event loop stalls while a flood meets a slow handler, throughput into OnReceiveData against
+// a bare read() loop on the same pty, latency from a burst's last byte to its event, and the
+// CPU an open quiet port costs.
+// Run by hand: comm_bench [MiB per run, 32] [handler cost per chunk in the stall run, us, 50]
 #include "comm/SerialComm.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <fstream>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -200,6 +203,121 @@ Percentiles TimerOvershoot(std::uint32_t interval, int samples) {
     return Summarise(late);
 }
 
+long StatusKiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::strlen(field)));
+    return -1;
+}
+
+// Posts an event to itself every 10 ms from a thread of its own and notes how long each
+// waited for delivery: what a click or a repaint waits for behind the received chunks.
+class DeliveryProbe : public QObject {
+public:
+    DeliveryProbe() {
+        m_thread = std::thread([this] {
+            while (m_running) {
+                QCoreApplication::postEvent(this, new Stamp(Clock::now()));
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~DeliveryProbe() override { stop(); }
+    void stop() {
+        if (!m_thread.joinable())
+            return;
+        m_running = false;
+        m_thread.join();
+        QCoreApplication::removePostedEvents(this);
+    }
+    const std::vector<double>& waitedMs() const { return m_waitedMs; }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() != Stamp::kType)
+            return QObject::event(event);
+        m_waitedMs.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - static_cast<Stamp*>(event)->posted).count());
+        return true;
+    }
+
+private:
+    struct Stamp : QEvent {
+        static constexpr QEvent::Type kType = static_cast<QEvent::Type>(QEvent::User + 1);
+        explicit Stamp(Clock::time_point at) : QEvent(kType), posted(at) {}
+        Clock::time_point posted;
+    };
+    std::atomic<bool> m_running{true};
+    std::thread m_thread;
+    std::vector<double> m_waitedMs;
+};
+
+struct StallRun {
+    double mbps = 0;
+    bool intact = false;
+    Percentiles probeMs;      // posted event, posting to delivery
+    Percentiles timerLateMs;  // a 10 ms timer, how late each tick came
+    int undeliveredPeak = 0;  // received chunks posted and not yet delivered, at most at once
+    long peakRssGrowthKiB = 0;
+};
+
+// A flood into a handler that is busy `handlerCost` per chunk, as the main window's is in HEX
+// mode, while a posted probe and a 10 ms timer measure how long the event loop cannot react.
+// Runs first in the process, so the growth of its peak resident memory is this run's.
+StallRun FloodIntoASlowHandler(const std::vector<char>& data, std::chrono::microseconds handlerCost) {
+    const long peakBefore = StatusKiB("VmHWM:");
+    Pty pty;
+    comm::TComm port;
+    port.SetCommName(QString::fromStdString(pty.path()));
+    port.SetOutx_CtsFlow(false);
+    port.SetOutx_DsrFlow(false);
+    std::size_t got = 0;
+    StallRun run;
+    run.intact = true;
+    QEventLoop loop;
+    port.OnReceiveData = [&](comm::TComm*, const char* buffer, std::uint16_t length) {
+        const auto busyUntil = Clock::now() + handlerCost;
+        run.intact = run.intact && got + length <= data.size() && std::memcmp(buffer, data.data() + got, length) == 0;
+        got += length;
+        while (Clock::now() < busyUntil) {
+            // busy, as the main window's handler is with framing, display and the log
+        }
+        if (got >= data.size())
+            loop.quit();
+    };
+    std::vector<double> timerLate;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    Clock::time_point lastTick;
+    QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
+        const auto now = Clock::now();
+        timerLate.push_back(std::chrono::duration<double, std::milli>(now - lastTick).count() - 10.0);
+        lastTick = now;
+    });
+    port.StartComm();
+    QTimer::singleShot(std::chrono::seconds(300), &loop, &QEventLoop::quit);
+    DeliveryProbe probe;
+    lastTick = Clock::now();
+    ticker.start(10);
+    const auto start = Clock::now();
+    std::thread device([&] { pty.writeAll(data.data(), data.size()); });
+    loop.exec();
+    const auto took = Clock::now() - start;
+    ticker.stop();
+    probe.stop();
+    device.join();
+    run.undeliveredPeak = port.UndeliveredChunkPeak();
+    port.StopComm();
+    run.intact = run.intact && got == data.size();
+    run.mbps = Mbps(got, took);
+    run.probeMs = Summarise(probe.waitedMs().empty() ? std::vector<double>{0} : probe.waitedMs());
+    run.timerLateMs = Summarise(timerLate.empty() ? std::vector<double>{0} : timerLate);
+    run.peakRssGrowthKiB = StatusKiB("VmHWM:") - peakBefore;
+    return run;
+}
+
 double CpuSeconds() {
     timespec t{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -228,7 +346,19 @@ double QuietCpuPercent(std::chrono::seconds span) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     const std::size_t mib = argc > 1 ? std::stoul(argv[1]) : 32;
+    const std::chrono::microseconds handlerCost(argc > 2 ? std::stol(argv[2]) : 50);
     const std::vector<char> data = Pattern(mib * 1024 * 1024);
+
+    std::printf("Flood of %zu MiB into a handler busy %lld us per chunk, event loop watched (ms)\n", mib,
+                static_cast<long long>(handlerCost.count()));
+    const StallRun stall = FloodIntoASlowHandler(data, handlerCost);
+    std::printf("  %.1f MB/s, %s; undelivered chunks at most %d at once; peak RSS grew %.1f MB\n", stall.mbps,
+                stall.intact ? "complete and in order" : "DATA LOST OR OUT OF ORDER", stall.undeliveredPeak,
+                stall.peakRssGrowthKiB / 1024.0);
+    std::printf("  posted event waited              p50 %.2f  p99 %.2f  max %.2f\n", stall.probeMs.p50,
+                stall.probeMs.p99, stall.probeMs.max);
+    std::printf("  10 ms timer ticked late by       p50 %.2f  p99 %.2f  max %.2f\n", stall.timerLateMs.p50,
+                stall.timerLateMs.p99, stall.timerLateMs.max);
 
     constexpr int kRounds = 5;
     std::printf("Serial component over a pseudo-terminal, %zu MiB per run, device writes of 64 KiB\n", mib);
