@@ -329,7 +329,8 @@ void TForm1::BuildStatusBar() {
     for (int index = 0; index < 5; ++index) {
         auto* label = new QLabel(panels[index].text, bar);
         label->setObjectName(QStringLiteral("StatusPanel%1").arg(index));
-        label->setFixedWidth(panels[index].width);
+        // A fixed size keeps a new count from laying out the status bar and the window again.
+        label->setFixedSize(panels[index].width, label->sizeHint().height());
         bar->addWidget(label);
         m_statusPanels[index] = label;
     }
@@ -478,7 +479,7 @@ void TForm1::ConnectHandlers() {
     connect(m_send, &QPushButton::clicked, this, guarded(&TForm1::Button5Click));
     connect(m_autoSend, &QCheckBox::toggled, this, guarded(&TForm1::CheckBox1Click));
     connect(m_timer2, &QTimer::timeout, this, guarded(&TForm1::Timer2Timer));
-    connect(m_monitor, &MonitorPane::batchAppended, this, &TForm1::RefreshCounterPanels);
+    connect(m_monitor, &MonitorPane::batchShown, this, &TForm1::RefreshCounterPanels);
     connect(m_crc16Button, &QPushButton::clicked, this, [this] {
         core::Guarded([this] {
             core::PlainTextHolder holder(*m_sendPane);
@@ -696,8 +697,20 @@ QString TForm1::GetTimeStampStr() const {
         return QString();
     const auto now = std::chrono::floor<std::chrono::milliseconds>(core::Clock::Now());
     if (now != m_stampTime || m_stampText.isEmpty()) {
+        // Frames arrive every millisecond or so: the date and time are formatted once a
+        // second, and only the milliseconds after them for each new stamp.
+        const auto second = std::chrono::floor<std::chrono::seconds>(now);
+        if (second != m_stampSecond || m_stampSecondText.isEmpty()) {
+            m_stampSecond = second;
+            m_stampSecondText = core::FormatTimeStamp(second).chopped(3);
+        }
+        const int milliseconds = static_cast<int>((now - second).count());
+        const char16_t digits[] = {char16_t(u'0' + milliseconds / 100), char16_t(u'0' + milliseconds / 10 % 10),
+                                   char16_t(u'0' + milliseconds % 10)};
         m_stampTime = now;
-        m_stampText = core::FormatTimeStamp(now);
+        m_stampText.clear();
+        m_stampText.reserve(m_stampSecondText.size() + 3);
+        m_stampText.append(m_stampSecondText).append(QStringView(digits, 3));
     }
     return m_stampText;
 }
@@ -763,8 +776,8 @@ void TForm1::Comm1ReceiveData(comm::TComm* /*sender*/, const char* buffer, std::
 }
 
 void TForm1::ShowFrame(const QString& frameText) {
-    // Counted first: the status panel follows with the monitor's batch, and under a flood that
-    // batch may be appended within AppendEntry itself.
+    // Counted first: the status panel follows when the monitor shows its batch, and under a
+    // flood that batch may be appended within AppendEntry itself.
     ++m_rxCounter;
     m_monitor->AppendEntry(EchoEntry(kRxPrefix, frameText, GetTimeStampStr()), kRxEntryColour);
     try {

@@ -181,9 +181,12 @@ private:
     qint64 m_txCounter = 0;
     qint64 m_rxCounter = 0;
     bool m_logFailureReported = false;
-    // Frames of one millisecond share their stamp text instead of formatting it again.
+    // Frames of one millisecond share their stamp text instead of formatting it again, and
+    // stamps of one second share the text before the milliseconds.
     mutable std::chrono::sys_time<std::chrono::milliseconds> m_stampTime{};
     mutable QString m_stampText;
+    mutable std::chrono::sys_time<std::chrono::seconds> m_stampSecond{};
+    mutable QString m_stampSecondText;
     QWidget* m_aboutWindow = nullptr;
 
     // Controls, owned by the window.

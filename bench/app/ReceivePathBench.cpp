@@ -24,6 +24,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
@@ -38,6 +39,13 @@ double CpuSeconds(int who) {
     rusage usage{};
     getrusage(who, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU time of the calling thread to the nanosecond, for intervals as short as one batch.
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec + now.tv_nsec / 1e9;
 }
 
 long ResidentKiB() {
@@ -275,7 +283,8 @@ void Paced(bool hexMode, int seconds) {
                 ResidentKiB() / 1024.0);
 }
 
-// The monitor pane alone: batches of HEX entries as a flood brings them, and the slowest batch.
+// The monitor pane alone: batches of HEX entries every batch interval, as a flood brings them;
+// the user-interface thread's CPU time per batch, appending and painting together.
 void PaneBatches() {
     app::MonitorPane pane;
     pane.resize(1200, 600);
@@ -284,24 +293,24 @@ void PaneBatches() {
     std::vector<double> batchMs;
     const int batchSize = std::getenv("PANE_BATCH") ? std::atoi(std::getenv("PANE_BATCH")) : 400;
     for (int batch = 0; batch < 100; ++batch) {
+        const double before = ThreadCpuSeconds();
         for (int i = 0; i < batchSize; ++i)
             pane.AppendEntry(entry, app::kRxEntryColour);
-        const auto before = Clock::now();
         pane.FlushPending();
-        const auto flushed = Clock::now();
-        QCoreApplication::processEvents(); // layout and paint
-        batchMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+        const double flushed = ThreadCpuSeconds();
+        QEventLoop interval; // layout, paint and any repaint that waits for its time
+        QTimer::singleShot(app::MonitorPane::kBatchIntervalMs, &interval, &QEventLoop::quit);
+        interval.exec();
+        batchMs.push_back((ThreadCpuSeconds() - before) * 1000);
         if (std::getenv("PANE_DETAIL"))
-            std::printf("batch %d: flush %.1f ms, paint %.1f ms, entries %lld\n", batch,
-                        std::chrono::duration<double, std::milli>(flushed - before).count(),
-                        std::chrono::duration<double, std::milli>(Clock::now() - flushed).count(),
-                        static_cast<long long>(pane.EntryCount()));
+            std::printf("batch %d: append %.2f ms, events %.2f ms CPU, entries %lld\n", batch, (flushed - before) * 1000,
+                        batchMs.back() - (flushed - before) * 1000, static_cast<long long>(pane.EntryCount()));
     }
     std::sort(batchMs.begin(), batchMs.end());
-    std::printf("pane: batches of %d HEX entries: median %.1f ms, p99 %.1f ms, max %.1f ms; "
+    std::printf("pane: batches of %d HEX entries every %d ms: CPU per batch median %.2f ms, p99 %.2f ms, max %.2f ms; "
                 "%lld entries kept; RSS %.0f MB\n",
-                batchSize, batchMs[batchMs.size() / 2], batchMs[batchMs.size() * 99 / 100], batchMs.back(),
-                static_cast<long long>(pane.EntryCount()), ResidentKiB() / 1024.0);
+                batchSize, app::MonitorPane::kBatchIntervalMs, batchMs[batchMs.size() / 2], batchMs[batchMs.size() * 99 / 100],
+                batchMs.back(), static_cast<long long>(pane.EntryCount()), ResidentKiB() / 1024.0);
 }
 
 } // namespace

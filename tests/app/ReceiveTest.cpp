@@ -1,5 +1,6 @@
 // The receive path through a pseudo-terminal: framing, display, log and count.
 #include "app/Controls.h"
+#include "core/TimeStamp.h"
 #include "crc/HexText.h"
 #include "datalog/LogDatabase.h"
 #include "tests/app/MainWindowFixture.h"
@@ -12,8 +13,6 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QThread>
 
 namespace apptest {
@@ -100,19 +99,33 @@ TEST_F(ReceiveTest, HexNewlineSplittingEndsFramesAtByte0A) {
     EXPECT_EQ(LogRows(), (std::vector<LogRow>{{1, "31 32 0D 0A ", kFixedStamp}}));
 }
 
+TEST_F(ReceiveTest, StampsFollowTheClockAcrossMillisecondsSecondsAndDays) {
+    // Stamps are cached by millisecond and by second; every reading must still match the
+    // formatter's text for that moment.
+    using namespace std::chrono;
+    const sys_time<milliseconds> start = sys_days{year{2021} / 3 / 1} + hours(15) + minutes(59) + seconds(58);
+    const milliseconds steps[] = {0ms, 0ms, 1ms, 9ms, 90ms, 900ms, 999ms, 1ms, 1000ms, 1ms, 24h, -3s, 0ms};
+    sys_time<milliseconds> now = start;
+    core::Clock::SetSourceForTesting([&now] { return core::SystemTime(now); });
+    for (const milliseconds step : steps) {
+        now += step;
+        EXPECT_EQ(Window().GetTimeStampStr(), core::FormatTimeStamp(core::SystemTime(now)))
+            << now.time_since_epoch().count();
+    }
+}
+
 TEST_F(ReceiveTest, TxEntriesAreRedAndRxEntriesBlue) {
     StartPort();
     SetSendPane("01");
     Click("Button5");
     EXPECT_EQ(m_pty.deviceRead(1), QByteArray::fromHex("01"));
     DeviceSends(QByteArray::fromHex("02"), 1);
-    Window().Monitor().FlushPending();
-    QTextBlock block = Window().Monitor().document()->firstBlock();
-    ASSERT_EQ(Window().Monitor().document()->blockCount(), 2);
-    EXPECT_EQ(block.begin().fragment().charFormat().foreground().color(), QColor(255, 0, 0));
-    block = block.next();
-    EXPECT_TRUE(block.text().startsWith("RX: 02"));
-    EXPECT_EQ(block.begin().fragment().charFormat().foreground().color(), QColor(0, 0, 255));
+    app::MonitorPane& monitor = Window().Monitor();
+    monitor.FlushPending();
+    ASSERT_EQ(monitor.EntryCount(), 2);
+    EXPECT_EQ(monitor.EntryColour(0), QColor(255, 0, 0));
+    EXPECT_TRUE(monitor.EntryText(1).startsWith("RX: 02"));
+    EXPECT_EQ(monitor.EntryColour(1), QColor(0, 0, 255));
 }
 
 TEST_F(ReceiveTest, SecondStartKeepsTheRowsAndNumbersOn) {

@@ -1,0 +1,161 @@
+// The monitor pane as a view: painting in the entries' colours, wrapping, following the end,
+// selecting and copying with mouse and keyboard, and the repaints of a flood.
+#include "app/MonitorPane.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace apptest {
+namespace {
+
+class MonitorViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFont font(QStringLiteral("宋体"));
+        font.setPixelSize(16);
+        font.setBold(true);
+        m_pane->setFont(font);
+        m_pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_window.setCentralWidget(m_pane);
+        m_window.resize(420, 240);
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    void Show(std::initializer_list<QString> entries, const QColor& colour = app::kRxEntryColour) {
+        for (const QString& entry : entries)
+            m_pane->AppendEntry(entry, colour);
+        m_pane->FlushPending();
+    }
+    // The middle of the n-th line on screen.
+    int LineY(int n) const {
+        return 4 + static_cast<int>((n + 0.5) * QFontMetricsF(m_pane->font()).height());
+    }
+    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QMouseEvent event(type, at, m_pane->viewport()->mapToGlobal(at),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+        QCoreApplication::sendEvent(m_pane->viewport(), &event);
+    }
+    QScrollBar& Bar() { return *m_pane->verticalScrollBar(); }
+
+    QMainWindow m_window;
+    app::MonitorPane* m_pane = new app::MonitorPane(&m_window);
+};
+
+// The first and last rows of the image that hold a pixel of exactly this colour (-1: none).
+std::pair<int, int> RowsWithColour(const QImage& image, const QColor& colour) {
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+TEST_F(MonitorViewTest, EntriesArePaintedInTheirColoursInOrder) {
+    Show({QStringLiteral("TX: 01 02 03  2021-03-02 00:30:05:123")}, app::kTxEntryColour);
+    Show({QStringLiteral("RX: 04 05   2021-03-02 00:30:05:124")});
+    const QImage image = m_pane->viewport()->grab().toImage();
+    const auto [firstRed, lastRed] = RowsWithColour(image, app::kTxEntryColour);
+    const auto [firstBlue, lastBlue] = RowsWithColour(image, app::kRxEntryColour);
+    ASSERT_GE(firstRed, 0);
+    ASSERT_GE(firstBlue, 0);
+    EXPECT_LT(lastRed, firstBlue);
+    EXPECT_LT(lastBlue, image.height() / 2);
+}
+
+TEST_F(MonitorViewTest, LongEntriesWrapAndTheViewFollowsTheEnd) {
+    Show({QStringLiteral("RX: ") + QString(2000, QLatin1Char('A'))});
+    EXPECT_GT(Bar().maximum(), 0); // one entry, many lines
+    EXPECT_EQ(Bar().value(), Bar().maximum());
+    const int oneEntry = Bar().maximum();
+    Bar().setValue(0);
+    Show({QStringLiteral("a"), QStringLiteral("b\nc")});
+    EXPECT_EQ(Bar().maximum(), oneEntry + 3);
+    EXPECT_EQ(Bar().value(), Bar().maximum());
+    EXPECT_EQ(m_pane->SelectedText(), QString());
+    m_pane->ClearPane();
+    EXPECT_EQ(Bar().maximum(), 0);
+}
+
+TEST_F(MonitorViewTest, MouseSelectsAcrossEntriesAndWordsAndCtrlCCopies) {
+    Show({QStringLiteral("TX: first"), QStringLiteral("RX: second"), QStringLiteral("RX: third")});
+    // Drag from the start of the first line to past the end of the second.
+    Mouse(QEvent::MouseButtonPress, QPoint(1, LineY(0)));
+    Mouse(QEvent::MouseMove, QPoint(m_pane->viewport()->width() - 2, LineY(1)));
+    Mouse(QEvent::MouseButtonRelease, QPoint(m_pane->viewport()->width() - 2, LineY(1)), Qt::NoButton);
+    EXPECT_EQ(m_pane->SelectedText(), QStringLiteral("TX: first\nRX: second"));
+    m_pane->setFocus();
+    QTest::keyClick(m_pane, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("TX: first\nRX: second"));
+    // Shift extends the selection to the start of the third line; a double click takes a word.
+    Mouse(QEvent::MouseButtonPress, QPoint(0, LineY(2)), Qt::LeftButton, Qt::ShiftModifier);
+    Mouse(QEvent::MouseButtonRelease, QPoint(0, LineY(2)), Qt::NoButton, Qt::ShiftModifier);
+    EXPECT_EQ(m_pane->SelectedText(), QStringLiteral("TX: first\nRX: second\n"));
+    Mouse(QEvent::MouseButtonDblClick, QPoint(1, LineY(2)));
+    EXPECT_EQ(m_pane->SelectedText(), QStringLiteral("RX:"));
+}
+
+TEST_F(MonitorViewTest, CtrlASelectsThePaneBeforeAWindowShortcut) {
+    QAction about(&m_window);
+    about.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    m_window.addAction(&about);
+    QSignalSpy triggered(&about, &QAction::triggered);
+    Show({QStringLiteral("TX: 01"), QStringLiteral("RX: 02   stamp")});
+    m_window.activateWindow();
+    m_pane->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    QTest::keyClick(m_pane, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(triggered.count(), 0);
+    EXPECT_EQ(m_pane->SelectedText(), m_pane->PaneText());
+    QTest::keyClick(m_pane, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("TX: 01\nRX: 02   stamp"));
+}
+
+TEST_F(MonitorViewTest, SelectionKeepsWhatRemainsWhenOldEntriesAreDropped) {
+    auto* bounded = new app::MonitorPane(&m_window, app::MonitorLimits{3, 1000});
+    m_window.setCentralWidget(bounded);
+    m_pane = bounded;
+    Show({QStringLiteral("e0"), QStringLiteral("e1"), QStringLiteral("e2")});
+    m_pane->SelectAll();
+    Show({QStringLiteral("e3"), QStringLiteral("e4")});
+    EXPECT_EQ(m_pane->SelectedText(), QStringLiteral("e2"));
+    Show({QStringLiteral("e5")});
+    EXPECT_FALSE(m_pane->HasSelection());
+}
+
+TEST_F(MonitorViewTest, ScreensReplacedInQuickSuccessionAreShownOnceMoreShortlyAfter) {
+    QSignalSpy shown(m_pane, &app::MonitorPane::batchShown);
+    QStringList screenful;
+    for (int n = 0; n < 40; ++n)
+        screenful.append(QStringLiteral("RX: %1").arg(n));
+    const auto showScreenful = [&] {
+        for (const QString& entry : screenful)
+            m_pane->AppendEntry(entry, app::kRxEntryColour);
+        m_pane->FlushPending();
+    };
+    showScreenful();
+    EXPECT_EQ(shown.count(), 1);
+    showScreenful(); // at once again: painted with a delay
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.count() == 2; }, 5000));
+    Show({QStringLiteral("one more line")}); // less than a screen: shown with its batch
+    EXPECT_EQ(shown.count(), 3);
+}
+
+} // namespace
+} // namespace apptest
