@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <limits>
 #include <type_traits>
 #include <utility>
@@ -45,11 +46,12 @@ qint64 FloorDiv(qint64 value, qint64 divisor) {
 // Greedy wrapping (see WrapText); addLine(start, length) for each line in order.
 template <typename View, typename Emit>
 void Wrap(View text, qreal width, const CharacterWidths& widths, Emit&& addLine) {
+    const qint64 limit = static_cast<qint64>(std::floor(width * CharacterWidths::kUnitsPerPixel));
     const qsizetype size = text.size();
     qsizetype lineStart = 0;
     qsizetype breakAt = -1; // just after the line's last blank
-    qreal x = 0;
-    qreal xAtBreak = 0;
+    qint64 x = 0;
+    qint64 xAtBreak = 0;
     for (qsizetype i = 0; i < size;) {
         const char16_t code = text[i].unicode();
         if (code == u'\n') {
@@ -60,7 +62,7 @@ void Wrap(View text, qreal width, const CharacterWidths& widths, Emit&& addLine)
             continue;
         }
         qsizetype units = 1;
-        const qreal advance = widths.Width(text, i, &units);
+        const qint32 advance = widths.Advance(text, i, &units);
         if (IsBlank(code)) {
             x += advance;
             i += units;
@@ -68,7 +70,7 @@ void Wrap(View text, qreal width, const CharacterWidths& widths, Emit&& addLine)
             xAtBreak = x;
             continue;
         }
-        if (x + advance > width && i > lineStart) {
+        if (x + advance > limit && i > lineStart) {
             if (breakAt > lineStart) {
                 addLine(lineStart, breakAt - lineStart);
                 lineStart = breakAt;
@@ -221,13 +223,21 @@ void CompactText::AppendTo(QString& out, qsizetype start, qsizetype end) const {
 
 // ---- Character widths ---------------------------------------------------------------------
 
-CharacterWidths::CharacterWidths(const QFont& font) : m_metrics(font) {
-    const qreal space = m_metrics.horizontalAdvance(QLatin1Char(' '));
-    for (char16_t code = 0; code < m_latin1.size(); ++code)
-        m_latin1[code] = IsControl(code) ? space : m_metrics.horizontalAdvance(QChar(code));
+namespace {
+
+qint32 ToUnits(qreal pixels) {
+    return qRound(pixels * CharacterWidths::kUnitsPerPixel);
 }
 
-qreal CharacterWidths::OtherWidth(QStringView text, qsizetype at, qsizetype* units) const {
+} // namespace
+
+CharacterWidths::CharacterWidths(const QFont& font) : m_metrics(font) {
+    const qint32 space = ToUnits(m_metrics.horizontalAdvance(QLatin1Char(' ')));
+    for (char16_t code = 0; code < m_latin1.size(); ++code)
+        m_latin1[code] = IsControl(code) ? space : ToUnits(m_metrics.horizontalAdvance(QChar(code)));
+}
+
+qint32 CharacterWidths::OtherAdvance(QStringView text, qsizetype at, qsizetype* units) const {
     char32_t code = text[at].unicode();
     if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
         code = QChar::surrogateToUcs4(text[at], text[at + 1]);
@@ -236,17 +246,17 @@ qreal CharacterWidths::OtherWidth(QStringView text, qsizetype at, qsizetype* uni
     const auto known = m_others.constFind(code);
     if (known != m_others.constEnd())
         return *known;
-    const qreal width = m_metrics.horizontalAdvance(text.mid(at, *units).toString());
-    m_others.insert(code, width);
-    return width;
+    const qint32 advance = ToUnits(m_metrics.horizontalAdvance(text.mid(at, *units).toString()));
+    m_others.insert(code, advance);
+    return advance;
 }
 
 qreal CharacterWidths::Width(QStringView text) const {
-    qreal sum = 0;
+    qint64 sum = 0;
     qsizetype units = 1;
     for (qsizetype i = 0; i < text.size(); i += units)
-        sum += Width(text, i, &units);
-    return sum;
+        sum += Advance(text, i, &units);
+    return static_cast<qreal>(sum) / kUnitsPerPixel;
 }
 
 namespace {
@@ -643,13 +653,14 @@ TextPosition MonitorPane::PositionAt(QPoint viewportPoint) const {
 }
 
 qsizetype MonitorPane::OffsetAtX(const QString& lineText, qreal x) const {
-    qreal left = 0;
-    qsizetype units = 1;
-    for (qsizetype i = 0; i < lineText.size(); i += units) {
-        const qreal width = m_widths.Width(lineText, i, &units);
-        if (x < left + width / 2)
+    const qreal units = x * CharacterWidths::kUnitsPerPixel;
+    qint64 left = 0;
+    qsizetype step = 1;
+    for (qsizetype i = 0; i < lineText.size(); i += step) {
+        const qint32 advance = m_widths.Advance(lineText, i, &step);
+        if (units < left + advance / 2.0)
             return i;
-        left += width;
+        left += advance;
     }
     return lineText.size();
 }

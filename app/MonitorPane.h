@@ -56,29 +56,32 @@ private:
     QString m_wide;
 };
 
-// Advance widths of characters in one font, remembered. Control characters are shown as
-// spaces and measure as one.
+// Advance widths of characters in one font, remembered, in 1/64 of a pixel: whole numbers that
+// add up quickly and without rounding. Control characters are shown as spaces and measure as
+// one.
 class CharacterWidths {
 public:
+    static constexpr int kUnitsPerPixel = 64;
+
     explicit CharacterWidths(const QFont& font);
-    // The width of the character at text[at]; *units is 2 for a surrogate pair, else 1.
-    qreal Width(QStringView text, qsizetype at, qsizetype* units) const {
+    // The advance of the character at text[at]; *units is 2 for a surrogate pair, else 1.
+    qint32 Advance(QStringView text, qsizetype at, qsizetype* units) const {
         const char16_t code = text[at].unicode();
         *units = 1;
-        return code < m_latin1.size() ? m_latin1[code] : OtherWidth(text, at, units);
+        return code < m_latin1.size() ? m_latin1[code] : OtherAdvance(text, at, units);
     }
-    qreal Width(QLatin1StringView text, qsizetype at, qsizetype* units) const {
+    qint32 Advance(QLatin1StringView text, qsizetype at, qsizetype* units) const {
         *units = 1;
         return m_latin1[static_cast<uchar>(text[at].toLatin1())];
     }
-    qreal Width(QStringView text) const; // of a whole run
+    qreal Width(QStringView text) const; // of a whole run, in pixels
 
 private:
-    qreal OtherWidth(QStringView text, qsizetype at, qsizetype* units) const;
+    qint32 OtherAdvance(QStringView text, qsizetype at, qsizetype* units) const;
 
     QFontMetricsF m_metrics;
-    std::array<qreal, 256> m_latin1{};
-    mutable QHash<char32_t, qreal> m_others;
+    std::array<qint32, 256> m_latin1{};
+    mutable QHash<char32_t, qint32> m_others;
 };
 
 // One line on screen: where it starts in its entry's text and how many characters it shows

@@ -330,6 +330,7 @@ TEST(MonitorPaneTest, WrapsAfterBlanksOrAnywhereAndKeepsLineFeeds) {
             EXPECT_EQ(app::WrapText(QLatin1StringView(latin1), c.width, widths),
                       app::WrapText(c.text, c.width, widths))
                 << c.name;
+            EXPECT_EQ(app::CountWrappedLines(QLatin1StringView(latin1), c.width, widths), c.lines.size()) << c.name;
         }
     }
 }
