@@ -1,6 +1,8 @@
 // The main window's receive path under a flood and at a paced 1 MB/s: throughput with nothing
 // lost, event-loop stalls, resident memory, CPU time per MB.
 // Usage: QT_QPA_PLATFORM=offscreen bench_receive_path [flood MB (100)] [paced seconds (10)] [flood|paced]
+//        QT_QPA_PLATFORM=offscreen [PANE_BATCH=n (400)] [PANE_DETAIL=1] bench_receive_path 0 0 pane
+//        (the monitor pane alone: CPU per batch of n HEX entries every batch interval)
 #include "app/Main.h"
 #include "app/Controls.h"
 #include "comm/SerialComm.h"
