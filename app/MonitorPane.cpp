@@ -509,8 +509,10 @@ void MonitorPane::ShowTopLine(qint64 previousTop, qint64 firstNewLine) {
         RepaintReplacedScreen();
         return;
     }
-    if (m_repaintTimer.isActive())
-        return; // the whole screen is painted anyway, shortly
+    if (m_repaintTimer.isActive()) {
+        RepaintReplacedScreen(); // the whole screen is painted anyway, when its time has come
+        return;
+    }
     if (!ScrollPixels(moved)) {
         RepaintNow();
         return;
