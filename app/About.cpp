@@ -1,6 +1,7 @@
 #include "app/About.h"
 
 #include "app/Main.h"
+#include "core/MessageSeam.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -34,7 +35,7 @@ TForm5::TForm5(QWidget* parent) : QWidget(parent, Qt::Window | Qt::CustomizeWind
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(picture, 0, 0, 3, 1);
-    layout->addWidget(TextLine(kMainCaption, QStringLiteral("宋体"), 16, true, this), 0, 1);
+    layout->addWidget(TextLine(core::kApplicationTitle, QStringLiteral("宋体"), 16, true, this), 0, 1);
     layout->addWidget(TextLine(kVersionLine, QStringLiteral("Tahoma"), 14, true, this), 1, 1);
     layout->addWidget(new QLabel(kLegalNotice, this), 3, 0, 1, 2);
     layout->setRowStretch(2, 1);

@@ -112,7 +112,7 @@ TForm1::TForm1(Options options)
                                      : std::make_unique<comm::TComm>()),
       m_log(std::make_unique<datalog::LogDatabase>()) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kMainCaption);
+    setWindowTitle(core::kApplicationTitle);
     BuildControls();
     ConnectHandlers();
     ShowPortState(false);
@@ -564,8 +564,7 @@ void TForm1::FormCloseQuery(bool& canClose) {
         core::ShowMessage(kClosePortFirstMessage, kInfoCaption, core::MessageIcon::Information);
         return;
     }
-    if (core::ShowMessage(kConfirmCloseMessage, kInfoCaption, core::MessageIcon::Question,
-                          core::MessageButtons::YesNo) == core::MessageAnswer::No) {
+    if (!core::ConfirmWindowClose()) {
         canClose = false;
         return;
     }

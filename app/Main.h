@@ -37,13 +37,11 @@ class RadioGroup;
 enum class DataFileKind;
 struct MainSettings;
 
-inline const QString kMainCaption = QStringLiteral("Tavric串口调示工具 2021春季版");
 inline const QString kStartCaption = QStringLiteral("启 动");
 inline const QString kStopCaption = QStringLiteral("停 止");
 inline const QString kProbeFailedMessage = QStringLiteral("串口打开错误，请检查串口是否被占用,串口号是否正确！");
 inline const QString kStartFailedMessage = QStringLiteral("启动过程中，通讯端口遇到错误。");
 inline const QString kClosePortFirstMessage = QStringLiteral("请先关闭串口！");
-inline const QString kConfirmCloseMessage = QStringLiteral("您将要关闭此窗口，是否继续？");
 
 // The web pages behind "官方网站" and "官方博客".
 inline const QString kWebSiteUrl = QStringLiteral("https://example.com/serialterm/");
