@@ -168,6 +168,7 @@ private:
     LineCheck checkLines();
     std::optional<LineCheck> checkCounters();
     std::optional<LineCheck> checkModemLines(std::uint32_t& events);
+    static std::optional<LineCheck> lineQueryFailed(bool& watching);
     void setModemLine(int line, bool on);
     void stage(std::size_t count);
     void takeStaged(std::size_t chunkSize);
@@ -331,17 +332,8 @@ std::optional<PosixSerialDevice::LineCheck> PosixSerialDevice::checkCounters() {
         m_counters = now;
         return check;
     }
-    switch (ClassifyLineQueryError(errno)) {
-    case LineQueryError::Unsupported:
-        m_watchCounters = false;
-        break;
-    case LineQueryError::Retry:
-        break;
-    case LineQueryError::Gone:
-        return LineCheck{ReadStatus::Gone};
-    case LineQueryError::HungUp:
-        return LineCheck{ReadStatus::HungUp};
-    }
+    if (auto end = lineQueryFailed(m_watchCounters))
+        return end;
     return LineCheck{};
 }
 
@@ -353,12 +345,18 @@ std::optional<PosixSerialDevice::LineCheck> PosixSerialDevice::checkModemLines(s
         m_lines = now;
         return std::nullopt;
     }
+    return lineQueryFailed(m_watchModem);
+}
+
+// A failed counter or modem-line query: a device without them stops being asked, a passing
+// failure is asked again next time, and a device that is gone or hung up ends the read.
+std::optional<PosixSerialDevice::LineCheck> PosixSerialDevice::lineQueryFailed(bool& watching) {
     switch (ClassifyLineQueryError(errno)) {
     case LineQueryError::Unsupported:
-        m_watchModem = false;
-        break;
+        watching = false;
+        return std::nullopt;
     case LineQueryError::Retry:
-        break;
+        return std::nullopt;
     case LineQueryError::Gone:
         return LineCheck{ReadStatus::Gone};
     case LineQueryError::HungUp:
