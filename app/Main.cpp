@@ -207,27 +207,28 @@ QWidget* TForm1::BuildModeGroups() {
     return column;
 }
 
+// A group holding one text pane that carries the group's title as its accessible name.
+QGroupBox* TForm1::PaneGroup(const QString& title, const QString& objectName, QPlainTextEdit*& pane) {
+    auto* group = new QGroupBox(title);
+    pane = new QPlainTextEdit(group);
+    pane->setObjectName(objectName);
+    pane->setAccessibleName(title);
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(pane);
+    return group;
+}
+
 QWidget* TForm1::BuildSystemInfoGroup() {
-    auto* group = new QGroupBox(QStringLiteral("系统信息"));
-    m_systemInfoPane = new QPlainTextEdit(group);
-    m_systemInfoPane->setObjectName(QStringLiteral("RichEdit3"));
-    m_systemInfoPane->setAccessibleName(group->title());
+    QGroupBox* group = PaneGroup(QStringLiteral("系统信息"), QStringLiteral("RichEdit3"), m_systemInfoPane);
     // Nothing writes to it after start-up: keep it narrow so the send pane gets the width.
     m_systemInfoPane->setMaximumWidth(160);
-    auto* layout = new QVBoxLayout(group);
-    layout->addWidget(m_systemInfoPane);
     return group;
 }
 
 QWidget* TForm1::BuildSendGroup() {
-    auto* group = new QGroupBox(QStringLiteral("命令发送区"));
-    m_sendPane = new QPlainTextEdit(group);
-    m_sendPane->setObjectName(QStringLiteral("RichEdit2"));
-    m_sendPane->setAccessibleName(group->title());
+    QGroupBox* group = PaneGroup(QStringLiteral("命令发送区"), QStringLiteral("RichEdit2"), m_sendPane);
     m_sendPane->setFont(PaneFont());
     m_sendPane->setMinimumWidth(360);
-    auto* layout = new QVBoxLayout(group);
-    layout->addWidget(m_sendPane);
     return group;
 }
 

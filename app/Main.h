@@ -19,6 +19,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QLineEdit;
+class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -141,6 +142,7 @@ private:
     QWidget* BuildPortGroup();
     QWidget* BuildModeGroups();
     QWidget* BuildSystemInfoGroup();
+    static QGroupBox* PaneGroup(const QString& title, const QString& objectName, QPlainTextEdit*& pane);
     QWidget* BuildSendGroup();
     QWidget* BuildCommandControlGroup();
     QWidget* BuildRightColumn();
