@@ -1,14 +1,14 @@
 #pragma once
-// Back-pressure on the receive path. Every received chunk the reader posts takes one credit;
-// the credit comes back when the event carrying the chunk has been delivered (or discarded
-// with its receiver). While kMaxUndeliveredChunks are out, the reader stops taking bytes from
-// the port, so the driver's buffer holds them and a device with flow control (or the writer
-// of a pseudo-terminal) is held up: nothing is lost, and the receiving thread's event queue
-// never holds more chunks than one pass of its event loop can deliver quickly.
+// Back-pressure on the receive path. Every received chunk the reader queues takes one
+// credit; the credit comes back when the chunk has been dispatched (or dropped with its
+// receiver). While kMaxUndeliveredChunks are out, the reader stops taking bytes from the
+// port, so the driver's buffer holds them and a device with flow control (or the writer of a
+// pseudo-terminal) is held up: nothing is lost, and the receiving thread never has more
+// chunks queued than it can work off quickly.
 //
 // Threading: take and the waiting side are the reader's; giveBack runs on whichever thread
-// delivers or discards the event. The credit is shared (std::shared_ptr) by the component,
-// its reader and every undelivered event, so an event delivered after the reader has ended
+// dispatches or drops the chunk. The credit is shared (std::shared_ptr) by the component,
+// its reader and every undelivered chunk, so a chunk delivered after the reader has ended
 // returns its credit to a live object.
 #include "comm/WakeEvent.h"
 
@@ -18,14 +18,10 @@
 namespace comm {
 
 // At most this many received chunks (of at most 1024 bytes each, so at most 256 KiB) are
-// posted and not yet delivered. Qt delivers, in one pass, only the events posted before the
-// pass began, so this bounds the pass: the main window's handler costs 30 to 60 us per
-// 1 KiB chunk in HEX mode, 8 to 15 ms for a full queue, which leaves most of the 50 ms a
-// user notices to the monitor pane's own redraws. Measured with comm_bench (a 50 us handler
-// under a pty flood), an event posted meanwhile waited a median of 2.4, 5, 10, 20 and 41 ms
-// with bounds of 64, 128, 256, 512 and 1024, at the same throughput: a larger bound buys
-// nothing but longer passes, while a smaller one holds less of a stall of the receiving
-// thread before the driver's buffer has to.
+// queued and not yet delivered. The receiving thread dispatches them kMessagesPerTurn at a
+// time between its other events (CommMessages.h); the bound is what a receiver that falls
+// behind holds in memory before the driver's buffer has to. Measured with comm_bench (a
+// 50 us handler under a pty flood), bounds of 64 to 1024 gave the same throughput.
 inline constexpr int kMaxUndeliveredChunks = 256;
 
 class ChunkCredit {

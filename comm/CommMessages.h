@@ -1,15 +1,24 @@
 #pragma once
-// What the port's threads post to the component's hidden receiver. The numbers are those of
-// the window messages the component's threads have always posted; each message carries a
-// count and a value, and a received chunk its heap block and its credit (ChunkCredit.h),
-// owned by the event: the block is freed and the credit given back with the event, after it
-// was delivered or when it is discarded undelivered.
+// What the port's threads hand to the thread that created the component. The numbers are
+// those of the window messages the component's threads have always posted; each message
+// carries a count and a value, and a received chunk its heap block and its credit
+// (ChunkCredit.h): the block is freed and the credit given back once the message has been
+// dispatched, or when it is dropped undelivered.
+//
+// Messages queue in a mailbox in posting order. The receiving thread is woken by one posted
+// event for any number of queued messages, and while chunks stream in it looks on its own
+// every kPollIntervalMs instead of being woken for each: at 1000 chunks a second that is a
+// fifth of the wake-ups of both threads, and a chunk waits at most that long.
 #include "comm/ChunkCredit.h"
 
-#include <QEvent>
 #include <QObject>
+#include <QTimer>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace comm {
 
@@ -21,32 +30,67 @@ enum class CommMessage : int {
     SendDataEmpty = 1029,
 };
 
-class CommMessageEvent final : public QEvent {
-public:
-    CommMessageEvent(CommMessage message, std::uint32_t count, std::uint32_t value,
-                     std::unique_ptr<char[]> block = nullptr, ChunkCreditToken credit = {});
-
-    static QEvent::Type eventType();
-
-    CommMessage message() const { return m_message; }
-    std::uint32_t count() const { return m_count; }
-    std::uint32_t value() const { return m_value; }
-    const char* block() const { return m_block.get(); }
-
-private:
-    CommMessage m_message;
-    std::uint32_t m_count;
-    std::uint32_t m_value;
-    std::unique_ptr<char[]> m_block;
-    ChunkCreditToken m_credit;
+struct PostedMessage {
+    CommMessage message = CommMessage::ReceiveData;
+    std::uint32_t count = 0;
+    std::uint32_t value = 0;
+    std::unique_ptr<char[]> block;
+    ChunkCreditToken credit;
 };
 
-// The receiver calls this before it touches a posted message (see CommMessages.cpp).
-void AcquirePostedMessages() noexcept;
+// While messages keep coming, the receiver looks this often rather than being woken for each.
+inline constexpr int kPollIntervalMs = 5;
+// At most this many messages are dispatched before the receiving thread's event loop gets a
+// turn: a flood never holds a click or a repaint for longer than that many handler calls.
+inline constexpr int kMessagesPerTurn = 32;
 
-// Posts from any thread; events reach the receiver on its own thread in posting order.
-// False when the message could not be posted (no memory); the credit is given back then.
-bool PostCommMessage(QObject* receiver, CommMessage message, std::uint32_t count = 0, std::uint32_t value = 0,
-                     std::unique_ptr<char[]> block = nullptr, ChunkCreditToken credit = {}) noexcept;
+// The queue between the port's threads and the receiving thread. Thread-safe.
+class MessageMailbox {
+public:
+    // `wake` is called on the posting thread, outside the lock, when the receiver must be
+    // woken; false when it could not be (no memory).
+    explicit MessageMailbox(std::function<bool()> wake) : m_wake(std::move(wake)) {}
+
+    // Any thread. False when there was no memory for the message (its credit is given back
+    // then) or for waking the receiver (the message waits for the next wake-up).
+    bool post(CommMessage message, std::uint32_t count = 0, std::uint32_t value = 0,
+              std::unique_ptr<char[]> block = nullptr, ChunkCreditToken credit = {}) noexcept;
+
+    // Receiving thread: a wake-up (or a poll) is being handled; a message posted from now on
+    // wakes the receiver again unless it polls.
+    void beginTurn() noexcept;
+    std::optional<PostedMessage> take() noexcept;
+    enum class Next { Idle, Woken, Poll };
+    // Receiving thread, after a turn that dispatched `delivered` messages: Woken when messages
+    // wait and a wake-up is on its way, Poll when the receiver should look again after
+    // kPollIntervalMs (posting does not wake it meanwhile), Idle when it may sleep.
+    Next endTurn(int delivered) noexcept;
+
+private:
+    std::function<bool()> m_wake;
+    std::mutex m_mutex;
+    std::deque<PostedMessage> m_messages;
+    bool m_wakePending = false; // a wake-up is on its way to the receiver
+    bool m_polling = false;     // the receiver will look by itself
+};
+
+// Lives on the thread that created the component and dispatches the mailbox's messages
+// there, in posting order.
+class MessageReceiver final : public QObject {
+public:
+    explicit MessageReceiver(std::function<void(const PostedMessage&)> dispatch);
+    ~MessageReceiver() override;
+
+    MessageMailbox& mailbox() noexcept { return m_mailbox; }
+
+    bool event(QEvent* event) override;
+
+private:
+    void deliver();
+
+    std::function<void(const PostedMessage&)> m_dispatch;
+    MessageMailbox m_mailbox;
+    QTimer m_poll;
+};
 
 } // namespace comm

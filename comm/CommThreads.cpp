@@ -12,16 +12,16 @@ namespace comm {
 
 namespace {
 
-void PostHangup(QObject* receiver) noexcept {
-    PostCommMessage(receiver, CommMessage::RequestHangup); // nothing more to do if even this fails
+void PostHangup(MessageMailbox& mailbox) noexcept {
+    mailbox.post(CommMessage::RequestHangup); // nothing more to do if even this fails
 }
 
 } // namespace
 
 // ---- reader ----
 
-TReadThread::TReadThread(SerialDevice& device, QObject* receiver, std::shared_ptr<ChunkCredit> credit)
-    : m_device(device), m_receiver(receiver), m_credit(std::move(credit)), m_thread([this] { run(); }) {}
+TReadThread::TReadThread(SerialDevice& device, MessageMailbox& mailbox, std::shared_ptr<ChunkCredit> credit)
+    : m_device(device), m_mailbox(mailbox), m_credit(std::move(credit)), m_thread([this] { run(); }) {}
 
 TReadThread::~TReadThread() { stop(); }
 
@@ -43,17 +43,17 @@ void TReadThread::run() noexcept {
             running = handOn(result.data.data(), result.data.size());
             break;
         case ReadStatus::LineEvents:
-            if (result.errors != 0 && !PostCommMessage(m_receiver, CommMessage::ReceiveError, 0, result.errors)) {
-                PostHangup(m_receiver);
+            if (result.errors != 0 && !m_mailbox.post(CommMessage::ReceiveError, 0, result.errors)) {
+                PostHangup(m_mailbox);
                 running = false;
             } else if (result.modemEvents != 0 &&
-                       !PostCommMessage(m_receiver, CommMessage::ModemStateChange, 0, result.modemEvents)) {
-                PostHangup(m_receiver);
+                       !m_mailbox.post(CommMessage::ModemStateChange, 0, result.modemEvents)) {
+                PostHangup(m_mailbox);
                 running = false;
             }
             break;
         case ReadStatus::HungUp:
-            PostHangup(m_receiver);
+            PostHangup(m_mailbox);
             running = false;
             break;
         case ReadStatus::Stopped:
@@ -95,7 +95,7 @@ bool TReadThread::handOn(const char* data, std::size_t size) noexcept {
     case Credit::Stopped:
         return false; // closing: the chunk goes with the rest of the unread input
     case Credit::Failed:
-        PostHangup(m_receiver);
+        PostHangup(m_mailbox);
         return false;
     }
     ChunkCreditToken credit(m_credit); // given back if the chunk is not posted after all
@@ -103,14 +103,14 @@ bool TReadThread::handOn(const char* data, std::size_t size) noexcept {
     try {
         block = std::make_unique_for_overwrite<char[]>(size + 1);
     } catch (const std::bad_alloc&) {
-        PostHangup(m_receiver);
+        PostHangup(m_mailbox);
         return false;
     }
     std::memcpy(block.get(), data, size);
     block[size] = '\0'; // handlers may treat the chunk as a C string
-    if (!PostCommMessage(m_receiver, CommMessage::ReceiveData, static_cast<std::uint32_t>(size), 0, std::move(block),
+    if (!m_mailbox.post(CommMessage::ReceiveData, static_cast<std::uint32_t>(size), 0, std::move(block),
                          std::move(credit))) {
-        PostHangup(m_receiver);
+        PostHangup(m_mailbox);
         return false;
     }
     return true;
@@ -169,8 +169,8 @@ bool WriteQueue::closed() const {
 
 // ---- writer ----
 
-TWriteThread::TWriteThread(SerialDevice& device, QObject* receiver, std::atomic<bool>& sendDataEmpty)
-    : m_device(device), m_receiver(receiver), m_sendDataEmpty(sendDataEmpty), m_thread([this] { run(); }) {}
+TWriteThread::TWriteThread(SerialDevice& device, MessageMailbox& mailbox, std::atomic<bool>& sendDataEmpty)
+    : m_device(device), m_mailbox(mailbox), m_sendDataEmpty(sendDataEmpty), m_thread([this] { run(); }) {}
 
 TWriteThread::~TWriteThread() { stop(); }
 
@@ -189,7 +189,7 @@ void TWriteThread::run() noexcept {
     try {
         loop();
     } catch (...) {
-        PostHangup(m_receiver); // no memory: the writer cannot go on
+        PostHangup(m_mailbox); // no memory: the writer cannot go on
     }
     m_queue.discard();
     m_device.purge(PurgeTransmit);
@@ -202,8 +202,8 @@ void TWriteThread::loop() {
         std::optional<WriteRequest> request = m_queue.tryTake();
         if (!request) {
             m_sendDataEmpty.store(true);
-            if (reportDue && !PostCommMessage(m_receiver, CommMessage::SendDataEmpty)) {
-                PostHangup(m_receiver);
+            if (reportDue && !m_mailbox.post(CommMessage::SendDataEmpty)) {
+                PostHangup(m_mailbox);
                 return;
             }
             reportDue = false;
@@ -222,7 +222,7 @@ void TWriteThread::loop() {
         case WriteStatus::Written:
             break;
         case WriteStatus::Failed:
-            PostHangup(m_receiver);
+            PostHangup(m_mailbox);
             return;
         case WriteStatus::Stopped:
         case WriteStatus::Gone:

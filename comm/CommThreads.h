@@ -1,7 +1,7 @@
 #pragma once
 // The two worker threads of an open port. They touch nothing of the component but the
 // device, their own state and the FSendDataEmpty flag; everything else travels as messages
-// posted to the component's hidden receiver.
+// through the component's mailbox.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -12,11 +12,10 @@
 #include <optional>
 #include <thread>
 
-class QObject;
-
 namespace comm {
 
 class ChunkCredit;
+class MessageMailbox;
 class SerialDevice;
 
 // Each read asks for this much; OnReceiveData sees chunks of 1 to this many bytes.
@@ -28,7 +27,7 @@ inline constexpr std::size_t kReadChunkSize = 1024;
 class TReadThread {
 public:
     // Starts the thread; throws std::system_error when it cannot be created.
-    TReadThread(SerialDevice& device, QObject* receiver, std::shared_ptr<ChunkCredit> credit);
+    TReadThread(SerialDevice& device, MessageMailbox& mailbox, std::shared_ptr<ChunkCredit> credit);
     ~TReadThread();
     TReadThread(const TReadThread&) = delete;
     TReadThread& operator=(const TReadThread&) = delete;
@@ -43,7 +42,7 @@ private:
     Credit takeCredit() noexcept;
 
     SerialDevice& m_device;
-    QObject* m_receiver;
+    MessageMailbox& m_mailbox;
     std::shared_ptr<ChunkCredit> m_credit;
     std::thread m_thread;
 };
@@ -77,7 +76,7 @@ private:
 // Writes queued requests one at a time, in order, and reports each time the queue drains.
 class TWriteThread {
 public:
-    TWriteThread(SerialDevice& device, QObject* receiver, std::atomic<bool>& sendDataEmpty);
+    TWriteThread(SerialDevice& device, MessageMailbox& mailbox, std::atomic<bool>& sendDataEmpty);
     ~TWriteThread();
     TWriteThread(const TWriteThread&) = delete;
     TWriteThread& operator=(const TWriteThread&) = delete;
@@ -94,7 +93,7 @@ private:
     void loop();
 
     SerialDevice& m_device;
-    QObject* m_receiver;
+    MessageMailbox& m_mailbox;
     std::atomic<bool>& m_sendDataEmpty;
     WriteQueue m_queue;
     std::thread m_thread;

@@ -14,26 +14,6 @@ namespace {
 
 const QString kDevicePrefix = QStringLiteral("\\\\.\\");
 
-// The hidden receiver of the threads' messages: lives on the thread that created the
-// component and runs the dispatchers there, in posting order.
-class MessageWindow final : public QObject {
-public:
-    explicit MessageWindow(std::function<void(const CommMessageEvent&)> dispatch) : m_dispatch(std::move(dispatch)) {}
-
-    ~MessageWindow() override { AcquirePostedMessages(); } // Qt frees undelivered messages next
-
-    bool event(QEvent* event) override {
-        AcquirePostedMessages();
-        if (event->type() != CommMessageEvent::eventType())
-            return QObject::event(event);
-        m_dispatch(static_cast<const CommMessageEvent&>(*event));
-        return true; // the event, and with it any data block, is freed by Qt after this
-    }
-
-private:
-    std::function<void(const CommMessageEvent&)> m_dispatch;
-};
-
 } // namespace
 
 QString NormalizeCommName(const QString& name) {
@@ -51,9 +31,9 @@ QString NormalizeCommName(const QString& name) {
 struct TComm::Private {
     explicit Private(TComm* owner, std::shared_ptr<SerialDeviceFactory> deviceFactory)
         : q(owner), factory(std::move(deviceFactory)),
-          window(std::make_unique<MessageWindow>([this](const CommMessageEvent& event) { dispatch(event); })) {}
+          window(std::make_unique<MessageReceiver>([this](const PostedMessage& message) { dispatch(message); })) {}
 
-    void dispatch(const CommMessageEvent& event);
+    void dispatch(const PostedMessage& message);
     void DoReceiveData(const char* buffer, std::uint16_t length);
     void DoReceiveError(std::uint32_t eventMask);
     void DoRequestHangup();
@@ -67,7 +47,7 @@ struct TComm::Private {
 
     TComm* q;
     std::shared_ptr<SerialDeviceFactory> factory;
-    std::unique_ptr<MessageWindow> window;
+    std::unique_ptr<MessageReceiver> window; // the threads' messages arrive here
     QString commName = QStringLiteral("COM2");
     LineSettings line;
     CommTimeouts timeouts;
@@ -82,19 +62,19 @@ struct TComm::Private {
     std::unique_ptr<TWriteThread> writeThread;
 };
 
-void TComm::Private::dispatch(const CommMessageEvent& event) {
-    switch (event.message()) {
+void TComm::Private::dispatch(const PostedMessage& message) {
+    switch (message.message) {
     case CommMessage::ReceiveData:
-        DoReceiveData(event.block(), static_cast<std::uint16_t>(event.count() & 0xFFFFu));
+        DoReceiveData(message.block.get(), static_cast<std::uint16_t>(message.count & 0xFFFFu));
         break;
     case CommMessage::ReceiveError:
-        DoReceiveError(event.value());
+        DoReceiveError(message.value);
         break;
     case CommMessage::RequestHangup:
         DoRequestHangup();
         break;
     case CommMessage::ModemStateChange:
-        DoModemStateChange(event.value());
+        DoModemStateChange(message.value);
         break;
     case CommMessage::SendDataEmpty:
         DoSendDataEmpty();
@@ -199,13 +179,13 @@ void TComm::StartComm() {
 
     std::unique_ptr<TReadThread> reader;
     try {
-        reader = std::make_unique<TReadThread>(*device, d->window.get(), d->credit);
+        reader = std::make_unique<TReadThread>(*device, d->window->mailbox(), d->credit);
     } catch (const std::system_error&) {
         throw ECommsError("Unable to create read thread");
     }
     std::unique_ptr<TWriteThread> writer;
     try {
-        writer = std::make_unique<TWriteThread>(*device, d->window.get(), d->sendDataEmpty);
+        writer = std::make_unique<TWriteThread>(*device, d->window->mailbox(), d->sendDataEmpty);
     } catch (const std::system_error&) {
         reader->stop();
         throw ECommsError("Unable to create write thread");

@@ -1,6 +1,7 @@
 // The main window's receive path under a flood and at a paced 1 MB/s: throughput with nothing
 // lost, event-loop stalls, resident memory, CPU time per MB.
 // Usage: QT_QPA_PLATFORM=offscreen bench_receive_path [flood MB (100)] [paced seconds (10)] [flood|paced]
+//        (STALL_DETAIL=1 names every event that took the event loop over 20 ms)
 //        QT_QPA_PLATFORM=offscreen [PANE_BATCH=n (400)] [PANE_DETAIL=1] bench_receive_path 0 0 pane
 //        (the monitor pane alone: CPU per batch of n HEX entries every batch interval)
 #include "app/Main.h"
@@ -126,8 +127,13 @@ public:
             return result;
         }
         const auto before = Clock::now();
+        // Taken before delivery: the event, and even its receiver, may be gone after it.
+        const int type = event->type();
+        const char* receiverClass = m_detail ? receiver->metaObject()->className() : nullptr;
         const bool result = QApplication::notify(receiver, event);
         m_durationsMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+        if (m_detail && m_durationsMs.back() > 20)
+            std::fprintf(stderr, "stall %.1f ms: event %d to a %s\n", m_durationsMs.back(), type, receiverClass);
         --m_depth;
         return result;
     }
@@ -147,6 +153,7 @@ public:
 private:
     int m_depth = 0;
     bool m_recording = false;
+    const bool m_detail = std::getenv("STALL_DETAIL") != nullptr; // names every event over 20 ms
     std::vector<double> m_durationsMs;
 };
 
@@ -279,8 +286,9 @@ void Paced(bool hexMode, int seconds) {
     const double uiCpu = CpuSeconds(RUSAGE_THREAD) - uiCpuBefore;
     const auto [rows, characters] = session.logged();
     std::printf("%s paced 1 KiB/ms for %d s: %.3f CPU s per MB (device thread excluded; user-interface thread "
-                "%.3f), %lld frames logged, RSS %.0f MB\n",
+                "%.3f, its receive handler %.3f), %lld frames logged, RSS %.0f MB\n",
                 hexMode ? "HEX" : "TXT", seconds, cpu / (totalBytes / 1e6), uiCpu / (totalBytes / 1e6),
+                session.handlerSeconds / (totalBytes / 1e6),
                 static_cast<long long>(rows),
                 ResidentKiB() / 1024.0);
 }

@@ -2,7 +2,10 @@
 
 #include "comm/LinuxTermios2.h"
 
+#include "comm/CommMessages.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -16,7 +19,7 @@ namespace commtest {
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(); // posted events, and the receiver's poll
         if (condition())
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
@@ -25,7 +28,15 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }
 }
 
-void DeliverPosted() { QCoreApplication::sendPostedEvents(); }
+void DeliverOneTurn() { QCoreApplication::sendPostedEvents(); }
+
+void DeliverPosted() {
+    // A message queued right after a turn waits for the receiver's poll, not for an event.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 3 * comm::kPollIntervalMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, comm::kPollIntervalMs);
+}
 
 bool WaitWithoutEvents(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

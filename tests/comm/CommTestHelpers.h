@@ -17,11 +17,14 @@
 
 namespace commtest {
 
-// Runs posted events until `condition` holds or `timeout` passes; returns the condition.
+// Runs the event loop until `condition` holds or `timeout` passes; returns the condition.
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-// Delivers everything already posted to objects of this thread.
+// Delivers everything already queued for this thread, whether a wake-up or the port's
+// poll brings it.
 void DeliverPosted();
+// One pass over the events posted so far: one turn of the port's receiver at most.
+void DeliverOneTurn();
 
 // Waits for `condition` while this thread delivers no events at all, as a user-interface
 // thread busy elsewhere; returns the condition.

@@ -1,6 +1,7 @@
 // The component's logic over a double of the operating-system side: line errors and modem
 // events, which a pseudo-terminal cannot produce, and the fate of messages at StopComm.
 #include "comm/ChunkCredit.h"
+#include "comm/CommMessages.h"
 #include "comm/SerialComm.h"
 #include "comm/SerialDevice.h"
 #include "comm/UniqueFd.h"
@@ -222,8 +223,9 @@ TEST_F(FakeDeviceTest, ReaderHoldsBackAtTheBoundAndGoesOnAsChunksAreDelivered) {
     EXPECT_EQ(readCalls(), kMaxUndeliveredChunks + 1);
     EXPECT_EQ(port.UndeliveredChunkCount(), kMaxUndeliveredChunks);
 
-    commtest::DeliverPosted();
-    EXPECT_EQ(recorder.chunks.size(), kMaxUndeliveredChunks);
+    commtest::DeliverOneTurn();
+    EXPECT_GT(recorder.chunks.size(), 0); // one turn's share
+    EXPECT_LE(recorder.chunks.size(), comm::kMessagesPerTurn);
     ASSERT_TRUE(WaitUntil([&] { return recorder.chunks.size() == kChunks; }));
     for (int i = 0; i < kChunks; ++i)
         ASSERT_EQ(recorder.chunks[i], i % 2 == 0 ? "ab" : "c") << i;

@@ -1,6 +1,7 @@
 // TComm over a pseudo-terminal pair: the component opens the slave, the test plays the
 // device on the master.
 #include "comm/ChunkCredit.h"
+#include "comm/CommMessages.h"
 #include "comm/SerialComm.h"
 #include "comm/SerialDevice.h"
 #include "comm/TermiosSettings.h"
@@ -144,9 +145,11 @@ TEST_F(PortTest, ReaderStopsAtTheBoundWhileNoEventsRunAndEverythingArrivesInOrde
     EXPECT_EQ(port.UndeliveredChunkCount(), kMaxUndeliveredChunks);
     EXPECT_FALSE(device.finished()); // the device is held up: the rest waits in the terminal
 
-    // One pass delivers what was queued when it began: the bound, not more.
-    commtest::DeliverPosted();
-    EXPECT_EQ(recorder.chunks.size(), kMaxUndeliveredChunks);
+    // One turn of the event loop dispatches a share of the queue, never more, so that other
+    // events get their turn in between.
+    commtest::DeliverOneTurn();
+    EXPECT_GT(recorder.chunks.size(), 0);
+    EXPECT_LE(recorder.chunks.size(), comm::kMessagesPerTurn);
 
     ASSERT_TRUE(waitForReceived(kLongFlood.size(), 60s));
     EXPECT_TRUE(recorder.received() == kLongFlood); // (not EXPECT_EQ: no 2 MiB printout)
@@ -166,8 +169,8 @@ TEST_F(PortTest, StopCommWhileTheReaderWaitsForDeliveryIsPromptAndPostedChunksSt
     EXPECT_FALSE(port.Connected());
     device.stop();
 
-    commtest::DeliverPosted(); // the reader is gone; its chunks are delivered all the same
-    EXPECT_EQ(recorder.chunks.size(), kMaxUndeliveredChunks);
+    // The reader is gone; its chunks are delivered all the same.
+    EXPECT_TRUE(WaitUntil([&] { return recorder.chunks.size() == kMaxUndeliveredChunks; }));
     EXPECT_TRUE(recorder.received() == kLongFlood.left(recorder.receivedSize()));
     EXPECT_EQ(port.UndeliveredChunkCount(), 0);
     EXPECT_EQ(recorder.hangups, 0);
