@@ -30,7 +30,12 @@ bool MessageMailbox::post(CommMessage message, std::uint32_t count, std::uint32_
     try {
         const std::lock_guard lock(m_mutex);
         m_messages.push_back(PostedMessage{message, count, value, std::move(block), std::move(credit)});
-        wake = !m_wakePending && !m_polling;
+        // A turn under way, or a poll to come, finds the message without a wake-up; but once
+        // a turn's share waits the receiver is woken all the same, so a fast stream is not
+        // held to one turn per poll, nor stopped by a handler's nested event loop.
+        const bool lookingAnyway = m_inTurn || m_polling;
+        wake = !m_wakePending &&
+               (!lookingAnyway || m_messages.size() >= static_cast<std::size_t>(kMessagesPerTurn));
         m_wakePending = m_wakePending || wake;
     } catch (const std::bad_alloc&) {
         return false;
@@ -47,6 +52,7 @@ void MessageMailbox::beginTurn() noexcept {
     const std::lock_guard lock(m_mutex);
     m_wakePending = false;
     m_polling = false;
+    m_inTurn = true;
 }
 
 std::optional<PostedMessage> MessageMailbox::take() noexcept {
@@ -58,13 +64,21 @@ std::optional<PostedMessage> MessageMailbox::take() noexcept {
     return message;
 }
 
-MessageMailbox::Next MessageMailbox::endTurn(int delivered) noexcept {
+MessageMailbox::Next MessageMailbox::endTurn(int delivered, Clock::time_point now) noexcept {
     bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
+        m_inTurn = false;
+        // Messages stream in while turns keep finding some; a lone reply after a quiet spell
+        // is not followed by polls.
+        const bool streaming = m_lastDelivery && now - *m_lastDelivery < kStreamGap;
+        if (delivered > 0)
+            m_lastDelivery = now;
         if (m_messages.empty()) {
-            if (delivered == 0 || m_wakePending)
-                return m_wakePending ? Next::Woken : Next::Idle;
+            if (m_wakePending)
+                return Next::Woken;
+            if (!streaming)
+                return Next::Idle;
             m_polling = true;
             return Next::Poll;
         }
@@ -122,7 +136,7 @@ void MessageReceiver::deliver() {
         ++delivered;
         m_dispatch(*message);
     }
-    if (m_mailbox.endTurn(delivered) == MessageMailbox::Next::Poll)
+    if (m_mailbox.endTurn(delivered, MessageMailbox::Clock::now()) == MessageMailbox::Next::Poll)
         m_poll.start(kPollIntervalMs);
 }
 

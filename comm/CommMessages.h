@@ -8,11 +8,13 @@
 // Messages queue in a mailbox in posting order. The receiving thread is woken by one posted
 // event for any number of queued messages, and while chunks stream in it looks on its own
 // every kPollIntervalMs instead of being woken for each: at 1000 chunks a second that is a
-// fifth of the wake-ups of both threads, and a chunk waits at most that long.
+// fifth of the wake-ups of both threads, and a chunk of the stream waits at most that long.
+// A message after a quiet spell wakes the receiver at once.
 #include "comm/ChunkCredit.h"
 
 #include <QObject>
 #include <QTimer>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -40,6 +42,10 @@ struct PostedMessage {
 
 // While messages keep coming, the receiver looks this often rather than being woken for each.
 inline constexpr int kPollIntervalMs = 5;
+// Messages keep coming while a turn finds the last delivery less than this ago. Twice the
+// poll, and as long as the default frame interval: a device that answers each request it is
+// sent is not taken for a stream, and its replies are delivered at once.
+inline constexpr std::chrono::milliseconds kStreamGap{2 * kPollIntervalMs};
 // At most this many messages are dispatched before the receiving thread's event loop gets a
 // turn: a flood never holds a click or a repaint for longer than that many handler calls.
 inline constexpr int kMessagesPerTurn = 32;
@@ -47,6 +53,8 @@ inline constexpr int kMessagesPerTurn = 32;
 // The queue between the port's threads and the receiving thread. Thread-safe.
 class MessageMailbox {
 public:
+    using Clock = std::chrono::steady_clock;
+
     // `wake` is called on the posting thread, outside the lock, when the receiver must be
     // woken; false when it could not be (no memory).
     explicit MessageMailbox(std::function<bool()> wake) : m_wake(std::move(wake)) {}
@@ -56,15 +64,16 @@ public:
     bool post(CommMessage message, std::uint32_t count = 0, std::uint32_t value = 0,
               std::unique_ptr<char[]> block = nullptr, ChunkCreditToken credit = {}) noexcept;
 
-    // Receiving thread: a wake-up (or a poll) is being handled; a message posted from now on
-    // wakes the receiver again unless it polls.
+    // Receiving thread: a wake-up (or a poll) is being handled; messages posted until the
+    // turn ends wake the receiver only once a turn's share waits.
     void beginTurn() noexcept;
     std::optional<PostedMessage> take() noexcept;
     enum class Next { Idle, Woken, Poll };
     // Receiving thread, after a turn that dispatched `delivered` messages: Woken when messages
-    // wait and a wake-up is on its way, Poll when the receiver should look again after
-    // kPollIntervalMs (posting does not wake it meanwhile), Idle when it may sleep.
-    Next endTurn(int delivered) noexcept;
+    // wait and a wake-up is on its way; Poll while messages stream in (a turn soon after a
+    // delivery), when the receiver should look again after kPollIntervalMs (meanwhile
+    // posting wakes it only once a turn's share waits); Idle when it may sleep until woken.
+    Next endTurn(int delivered, Clock::time_point now) noexcept;
 
 private:
     std::function<bool()> m_wake;
@@ -72,6 +81,8 @@ private:
     std::deque<PostedMessage> m_messages;
     bool m_wakePending = false; // a wake-up is on its way to the receiver
     bool m_polling = false;     // the receiver will look by itself
+    bool m_inTurn = false;      // the receiver is taking messages
+    std::optional<Clock::time_point> m_lastDelivery; // the end of the last turn that delivered
 };
 
 // Lives on the thread that created the component and dispatches the mailbox's messages

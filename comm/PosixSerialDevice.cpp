@@ -194,6 +194,7 @@ private:
     std::vector<char> m_staging = std::vector<char>(kStagingSize);
     std::size_t m_stagedBegin = 0;
     std::size_t m_stagedEnd = 0;
+    bool m_driverEmptied = false; // the last read took less than it asked for
     Clock::time_point m_stagedAt;
     std::vector<char> m_chunk;
     std::size_t m_chunkLength = 0;
@@ -449,22 +450,27 @@ ReadResult PosixSerialDevice::readChunk(std::size_t chunkSize) {
         if (m_chunkLength == chunkSize)
             return completeChunk();
 
-        const ssize_t count = ::read(port, m_staging.data(), m_staging.size());
-        if (count > 0) {
-            stage(static_cast<std::size_t>(count));
-            continue;
-        }
-        if (count == 0)
-            return hangUp(); // end of file on a terminal: the device went away
-        switch (ClassifyIoError(errno)) {
-        case IoError::Retry:
-            continue;
-        case IoError::Gone:
-            return Only(ReadStatus::Gone);
-        case IoError::HungUp:
-            return hangUp();
-        case IoError::WouldBlock:
-            break;
+        // A read that left the driver empty makes the next one pointless until the wait
+        // below says more has come: that saves a system call on every chunk of a stream.
+        if (!std::exchange(m_driverEmptied, false)) {
+            const ssize_t count = ::read(port, m_staging.data(), m_staging.size());
+            if (count > 0) {
+                m_driverEmptied = static_cast<std::size_t>(count) < m_staging.size();
+                stage(static_cast<std::size_t>(count));
+                continue;
+            }
+            if (count == 0)
+                return hangUp(); // end of file on a terminal: the device went away
+            switch (ClassifyIoError(errno)) {
+            case IoError::Retry:
+                continue;
+            case IoError::Gone:
+                return Only(ReadStatus::Gone);
+            case IoError::HungUp:
+                return hangUp();
+            case IoError::WouldBlock:
+                break;
+            }
         }
 
         // Everything the driver held is in hand: complete the chunk by time, or wait.

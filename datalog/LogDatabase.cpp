@@ -184,8 +184,9 @@ void LogDatabase::LogFrame(const QString& frameText, const QString& timeStamp) {
     if (!d->open)
         return;
     QSqlQuery& insert = *d->insert;
-    insert.bindValue(QStringLiteral(":SCMD"), NonNull(frameText));
-    insert.bindValue(QStringLiteral(":SDateTime"), NonNull(timeStamp));
+    // Bound by position, as the statement's two placeholders stand: no lookup by name.
+    insert.bindValue(0, NonNull(frameText));
+    insert.bindValue(1, NonNull(timeStamp));
     if (!insert.exec())
         throw core::AppError(QStringLiteral("数据记录失败：%1").arg(insert.lastError().text().trimmed()));
 }

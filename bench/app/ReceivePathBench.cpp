@@ -1,6 +1,6 @@
 // The main window's receive path under a flood and at a paced 1 MB/s: throughput with nothing
 // lost, event-loop stalls, resident memory, CPU time per MB.
-// Usage: QT_QPA_PLATFORM=offscreen bench_receive_path [flood MB (100)] [paced seconds (10)] [flood|paced]
+// Usage: QT_QPA_PLATFORM=offscreen bench_receive_path [flood MB (100)] [paced seconds (10)] [flood|paced] [paced rounds (3)]
 //        (STALL_DETAIL=1 names every event that took the event loop over 20 ms)
 //        QT_QPA_PLATFORM=offscreen [PANE_BATCH=n (400)] [PANE_DETAIL=1] bench_receive_path 0 0 pane
 //        (the monitor pane alone: CPU per batch of n HEX entries every batch interval)
@@ -49,6 +49,13 @@ double ThreadCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// Times the calling thread went to sleep (each one a wake-up later), or the whole process's.
+long Sleeps(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_nvcsw;
 }
 
 long ResidentKiB() {
@@ -205,7 +212,7 @@ struct Session {
             if (received >= bytes)
                 arrived = Clock::now();
         };
-        check.start(20);
+        check.start(100); // the harness's own wake-ups count in the CPU figures: few of them
         loop.exec();
         window->Comm1().OnReceiveData = handler;
         return arrived;
@@ -264,13 +271,20 @@ void Flood(bool hexMode, qint64 totalBytes) {
                 session.handlerSeconds / (totalBytes / 1e6), ResidentKiB() / 1024.0);
 }
 
-void Paced(bool hexMode, int seconds) {
+struct PacedFigures {
+    double cpuPerMB = 0;     // the process, the device thread excluded
+    double uiCpuPerMB = 0;   // the user-interface thread
+    double handlerPerMB = 0; // wall time inside the window's receive handler
+};
+
+PacedFigures Paced(bool hexMode, int seconds) {
     Session session(hexMode);
     const QByteArray block = Block(1024);
     const qint64 totalBytes = qint64(seconds) * 1000 * block.size();
     std::atomic<double> deviceCpu{0};
     const double cpuBefore = CpuSeconds(RUSAGE_SELF);
     const double uiCpuBefore = CpuSeconds(RUSAGE_THREAD);
+    const long uiSleepsBefore = Sleeps(RUSAGE_THREAD);
     std::thread device([&] {
         auto next = Clock::now();
         for (int i = 0; i < seconds * 1000; ++i) {
@@ -281,16 +295,35 @@ void Paced(bool hexMode, int seconds) {
         deviceCpu = CpuSeconds(RUSAGE_THREAD);
     });
     session.waitFor(totalBytes);
+    const long uiSleeps = Sleeps(RUSAGE_THREAD) - uiSleepsBefore;
     device.join();
-    const double cpu = CpuSeconds(RUSAGE_SELF) - cpuBefore - deviceCpu;
-    const double uiCpu = CpuSeconds(RUSAGE_THREAD) - uiCpuBefore;
+    const double megabytes = totalBytes / 1e6;
+    const PacedFigures figures{(CpuSeconds(RUSAGE_SELF) - cpuBefore - deviceCpu) / megabytes,
+                               (CpuSeconds(RUSAGE_THREAD) - uiCpuBefore) / megabytes,
+                               session.handlerSeconds / megabytes};
     const auto [rows, characters] = session.logged();
     std::printf("%s paced 1 KiB/ms for %d s: %.3f CPU s per MB (device thread excluded; user-interface thread "
-                "%.3f, its receive handler %.3f), %lld frames logged, RSS %.0f MB\n",
-                hexMode ? "HEX" : "TXT", seconds, cpu / (totalBytes / 1e6), uiCpu / (totalBytes / 1e6),
-                session.handlerSeconds / (totalBytes / 1e6),
-                static_cast<long long>(rows),
-                ResidentKiB() / 1024.0);
+                "%.3f, its receive handler %.3f; the user-interface thread woken %.0f times a second), %lld frames "
+                "logged, RSS %.0f MB\n",
+                hexMode ? "HEX" : "TXT", seconds, figures.cpuPerMB, figures.uiCpuPerMB, figures.handlerPerMB,
+                static_cast<double>(uiSleeps) / seconds,
+                static_cast<long long>(rows), ResidentKiB() / 1024.0);
+    return figures;
+}
+
+// The machine's speed wanders (a virtual machine's more than most), so the paced runs take
+// turns, HEX and TXT, and the median of each counts.
+void PacedRounds(int seconds, int rounds) {
+    std::vector<double> hex;
+    std::vector<double> txt;
+    for (int round = 0; round < rounds; ++round) {
+        hex.push_back(Paced(true, seconds).cpuPerMB);
+        txt.push_back(Paced(false, seconds).cpuPerMB);
+    }
+    std::sort(hex.begin(), hex.end());
+    std::sort(txt.begin(), txt.end());
+    std::printf("paced 1 KiB/ms, median of %d rounds: HEX %.3f, TXT %.3f CPU s per MB (range %.3f-%.3f, %.3f-%.3f)\n",
+                rounds, hex[hex.size() / 2], txt[txt.size() / 2], hex.front(), hex.back(), txt.front(), txt.back());
 }
 
 // The monitor pane alone: batches of HEX entries every batch interval, as a flood brings them;
@@ -336,15 +369,14 @@ int main(int argc, char** argv) {
     const qint64 floodBytes = (argc > 1 ? std::atoll(argv[1]) : 100) * 1000 * 1000;
     const int pacedSeconds = argc > 2 ? std::atoi(argv[2]) : 10;
     const std::string only = argc > 3 ? argv[3] : "";
+    const int pacedRounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
     if (only.empty() || only == "flood") {
         Flood(true, floodBytes);
         Flood(false, floodBytes);
     }
     if (only == "pane")
         PaneBatches();
-    if (only.empty() || only == "paced") {
-        Paced(true, pacedSeconds);
-        Paced(false, pacedSeconds);
-    }
+    if (only.empty() || only == "paced")
+        PacedRounds(pacedSeconds, pacedRounds);
     return 0;
 }

@@ -30,7 +30,9 @@ struct CountingMailbox {
     }
 };
 
-TEST(Mailbox, OneWakeUpForAnyNumberOfMessagesAndPollingWhileTheyKeepComing) {
+TEST(Mailbox, OneWakeUpForAnyNumberOfMessagesAndPollingWhileTheyStreamIn) {
+    using namespace std::chrono_literals;
+    const auto start = MessageMailbox::Clock::now();
     CountingMailbox box;
     for (std::uint32_t i = 0; i < 5; ++i)
         box.mailbox.post(CommMessage::ReceiveError, 0, i);
@@ -38,18 +40,44 @@ TEST(Mailbox, OneWakeUpForAnyNumberOfMessagesAndPollingWhileTheyKeepComing) {
 
     box.mailbox.beginTurn();
     EXPECT_EQ(box.takeAll(), (std::vector<std::uint32_t>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(box.mailbox.endTurn(5), Next::Poll);
-    box.mailbox.post(CommMessage::ReceiveError, 0, 5); // the poll will find it
-    EXPECT_EQ(box.wakes, 1);
+    EXPECT_EQ(box.mailbox.endTurn(5, start), Next::Idle); // the first delivery after a quiet spell
+    box.mailbox.post(CommMessage::ReceiveError, 0, 5);
+    EXPECT_EQ(box.wakes, 2);
+
+    box.mailbox.beginTurn(); // soon after the last one: a stream
+    EXPECT_EQ(box.takeAll(), (std::vector<std::uint32_t>{5}));
+    EXPECT_EQ(box.mailbox.endTurn(1, start + 1ms), Next::Poll);
+    box.mailbox.post(CommMessage::ReceiveError, 0, 6); // the poll will find it
+    EXPECT_EQ(box.wakes, 2);
 
     box.mailbox.beginTurn(); // the poll
-    EXPECT_EQ(box.takeAll(), (std::vector<std::uint32_t>{5}));
-    EXPECT_EQ(box.mailbox.endTurn(1), Next::Poll);
-    box.mailbox.beginTurn(); // the next poll finds nothing: the receiver may sleep
-    EXPECT_EQ(box.mailbox.endTurn(0), Next::Idle);
+    EXPECT_EQ(box.takeAll(), (std::vector<std::uint32_t>{6}));
+    EXPECT_EQ(box.mailbox.endTurn(1, start + 6ms), Next::Poll);
+    box.mailbox.beginTurn(); // the next poll finds nothing, but the stream may go on
+    EXPECT_EQ(box.mailbox.endTurn(0, start + 11ms), Next::Poll);
+    box.mailbox.beginTurn(); // the stream has paused: the receiver may sleep
+    EXPECT_EQ(box.mailbox.endTurn(0, start + 6ms + comm::kStreamGap), Next::Idle);
+    box.mailbox.post(CommMessage::ReceiveError, 0, 7); // and is woken by the next message
+    EXPECT_EQ(box.wakes, 3);
 
-    box.mailbox.post(CommMessage::ReceiveError, 0, 6); // and is woken by the next message
-    EXPECT_EQ(box.wakes, 2);
+    box.mailbox.beginTurn(); // which comes alone
+    EXPECT_EQ(box.takeAll(), (std::vector<std::uint32_t>{7}));
+    EXPECT_EQ(box.mailbox.endTurn(1, start + 30ms), Next::Idle);
+}
+
+TEST(Mailbox, APollingReceiverIsWokenOnceATurnsShareWaits) {
+    using namespace std::chrono_literals;
+    const auto start = MessageMailbox::Clock::now();
+    CountingMailbox box;
+    box.mailbox.beginTurn();
+    box.mailbox.endTurn(1, start);
+    box.mailbox.beginTurn();
+    ASSERT_EQ(box.mailbox.endTurn(1, start + 1ms), Next::Poll);
+    for (std::uint32_t i = 0; i < comm::kMessagesPerTurn - 1; ++i)
+        box.mailbox.post(CommMessage::ReceiveError, 0, i);
+    EXPECT_EQ(box.wakes, 0);
+    box.mailbox.post(CommMessage::ReceiveError);
+    EXPECT_EQ(box.wakes, 1);
 }
 
 TEST(Mailbox, ATurnThatLeavesMessagesBehindWakesTheReceiverOnceMore) {
@@ -58,9 +86,9 @@ TEST(Mailbox, ATurnThatLeavesMessagesBehindWakesTheReceiverOnceMore) {
     box.mailbox.post(CommMessage::ReceiveError, 0, 2);
     box.mailbox.beginTurn();
     ASSERT_EQ(box.mailbox.take()->value, 1u);
-    box.mailbox.post(CommMessage::ReceiveError, 0, 3); // during the turn: a wake-up goes out
-    EXPECT_EQ(box.wakes, 2);
-    EXPECT_EQ(box.mailbox.endTurn(1), Next::Woken); // and stands for the rest
+    box.mailbox.post(CommMessage::ReceiveError, 0, 3); // during the turn: no wake-up yet
+    EXPECT_EQ(box.wakes, 1);
+    EXPECT_EQ(box.mailbox.endTurn(1, MessageMailbox::Clock::now()), Next::Woken); // but at its end
     EXPECT_EQ(box.wakes, 2);
 
     CountingMailbox cut;
@@ -68,7 +96,7 @@ TEST(Mailbox, ATurnThatLeavesMessagesBehindWakesTheReceiverOnceMore) {
     cut.mailbox.post(CommMessage::ReceiveError, 0, 2);
     cut.mailbox.beginTurn();
     ASSERT_TRUE(cut.mailbox.take());
-    EXPECT_EQ(cut.mailbox.endTurn(1), Next::Woken); // cut short by the turn's share
+    EXPECT_EQ(cut.mailbox.endTurn(1, MessageMailbox::Clock::now()), Next::Woken); // cut short by the turn's share
     EXPECT_EQ(cut.wakes, 2);
 }
 
