@@ -450,9 +450,12 @@ ReadResult PosixSerialDevice::readChunk(std::size_t chunkSize) {
         if (m_chunkLength == chunkSize)
             return completeChunk();
 
-        // A read that left the driver empty makes the next one pointless until the wait
-        // below says more has come: that saves a system call on every chunk of a stream.
-        if (!std::exchange(m_driverEmptied, false)) {
+        // A chunk that starts with nothing in hand, right after a read that left the driver
+        // empty, waits before it reads: that saves a read that finds nothing on every chunk
+        // of a stream. Anything in hand has a time that the next read may move on, so it is
+        // always read after.
+        const bool startsEmptyHanded = m_chunkLength == 0 && m_stagedBegin == m_stagedEnd;
+        if (!(std::exchange(m_driverEmptied, false) && startsEmptyHanded)) {
             const ssize_t count = ::read(port, m_staging.data(), m_staging.size());
             if (count > 0) {
                 m_driverEmptied = static_cast<std::size_t>(count) < m_staging.size();
