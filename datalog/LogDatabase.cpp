@@ -161,6 +161,11 @@ void LogDatabase::Private::OpenConnection(const QString& fileName, bool existed)
         throw OpenFailure(fileName, *error);
     if (auto error = Run(db, QStringLiteral("PRAGMA synchronous=NORMAL")))
         throw OpenFailure(fileName, *error);
+    // A checkpoint copies the log's new pages into the file and waits for the disk, inside
+    // the insert that happens to start it: 256 pages (1 MiB) at a time keeps that wait to a
+    // few milliseconds, where SQLite's 1000 could hold the user-interface thread for tens.
+    if (auto error = Run(db, QStringLiteral("PRAGMA wal_autocheckpoint=256")))
+        throw OpenFailure(fileName, *error);
     if (!existed)
         if (auto error = Run(db, kCreateTableStatement))
             throw OpenFailure(fileName, *error);
