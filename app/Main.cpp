@@ -354,6 +354,13 @@ QAction* TForm1::AddMenuItem(QMenu* menu, int order, const QString& text, const 
     return action;
 }
 
+QAction* TForm1::AddMenuItem(const MenuItem& item) {
+    QAction* action = AddMenuItem(item.menu, item.order, item.text, item.objectName);
+    action->setShortcut(item.shortcut);
+    action->setIcon(QIcon::fromTheme(QLatin1String(item.themeIcon), style()->standardIcon(item.icon)));
+    return action;
+}
+
 void TForm1::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
@@ -369,49 +376,41 @@ void TForm1::BuildMenus() {
         menu->menuAction()->setVisible(false); // shown once a window adds its item
 
     struct Item {
-        QMenu* menu;
-        int order;
-        const char* objectName;
-        QString text;
-        QKeySequence shortcut;
-        QStyle::StandardPixmap icon;
-        const char* themeIcon;
+        MenuItem item;
         void (TForm1::*handler)();
     };
     const Item items[] = {
-        {m_fileMenu, 0, "N1", QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_F4),
-         QStyle::SP_DialogCloseButton, "application-exit", &TForm1::N1Click},
-        {m_editMenu, 0, "N4", QStringLiteral("清空监视区"), QKeySequence(Qt::CTRL | Qt::Key_R),
-         QStyle::SP_DialogResetButton, "edit-clear-all", &TForm1::N4Click},
-        {m_editMenu, 1, "N5", QStringLiteral("清空发送区"), QKeySequence(Qt::CTRL | Qt::Key_S),
-         QStyle::SP_LineEditClearButton, "edit-clear", &TForm1::N5Click},
-        {m_editMenu, 2, "N26", QStringLiteral("清空计数器"), QKeySequence(), QStyle::SP_BrowserReload,
-         "view-refresh", &TForm1::N26Click},
-        {m_toolsMenu, 0, "N14", QStringLiteral("记事本"), QKeySequence(), QStyle::SP_FileIcon,
-         "accessories-text-editor", &TForm1::N14Click},
-        {m_toolsMenu, 1, "N15", QStringLiteral("计算器"), QKeySequence(), QStyle::SP_ComputerIcon,
-         "accessories-calculator", &TForm1::N15Click},
-        {m_toolsMenu, 3, "N19", QStringLiteral("保存当前接收的数据"), QKeySequence(), QStyle::SP_DialogSaveButton,
-         "document-save", &TForm1::N19Click},
-        {m_toolsMenu, 4, "N20", QStringLiteral("打开已保存的接收区数据"), QKeySequence(), QStyle::SP_DirOpenIcon,
-         "folder-open", &TForm1::N20Click},
-        {m_toolsMenu, 5, "N21", QStringLiteral("保存当前发送的数据"), QKeySequence(), QStyle::SP_DialogSaveButton,
-         "document-save-as", &TForm1::N21Click},
-        {m_toolsMenu, 6, "N22", QStringLiteral("打开已保存的发送区数据"), QKeySequence(), QStyle::SP_DirOpenIcon,
-         "folder-open", &TForm1::N22Click},
-        {m_helpMenu, 0, "N2", QStringLiteral("帮助"), QKeySequence(Qt::CTRL | Qt::Key_H), QStyle::SP_DialogHelpButton,
-         "help-contents", &TForm1::N2Click},
-        {m_helpMenu, 2, "N7", QStringLiteral("官方网站"), QKeySequence(Qt::CTRL | Qt::Key_U), QStyle::SP_DriveNetIcon,
-         "internet-web-browser", &TForm1::N7Click},
-        {m_helpMenu, 3, "N8", QStringLiteral("官方博客"), QKeySequence(Qt::CTRL | Qt::Key_F), QStyle::SP_FileLinkIcon,
-         "text-html", &TForm1::N8Click},
-        {m_helpMenu, 5, "N3", QStringLiteral("关于"), QKeySequence(Qt::CTRL | Qt::Key_A),
-         QStyle::SP_MessageBoxInformation, "help-about", &TForm1::N3Click},
+        {{m_fileMenu, 0, "N1", QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_F4),
+         QStyle::SP_DialogCloseButton, "application-exit"}, &TForm1::N1Click},
+        {{m_editMenu, 0, "N4", QStringLiteral("清空监视区"), QKeySequence(Qt::CTRL | Qt::Key_R),
+         QStyle::SP_DialogResetButton, "edit-clear-all"}, &TForm1::N4Click},
+        {{m_editMenu, 1, "N5", QStringLiteral("清空发送区"), QKeySequence(Qt::CTRL | Qt::Key_S),
+         QStyle::SP_LineEditClearButton, "edit-clear"}, &TForm1::N5Click},
+        {{m_editMenu, 2, "N26", QStringLiteral("清空计数器"), QKeySequence(), QStyle::SP_BrowserReload,
+         "view-refresh"}, &TForm1::N26Click},
+        {{m_toolsMenu, 0, "N14", QStringLiteral("记事本"), QKeySequence(), QStyle::SP_FileIcon,
+         "accessories-text-editor"}, &TForm1::N14Click},
+        {{m_toolsMenu, 1, "N15", QStringLiteral("计算器"), QKeySequence(), QStyle::SP_ComputerIcon,
+         "accessories-calculator"}, &TForm1::N15Click},
+        {{m_toolsMenu, 3, "N19", QStringLiteral("保存当前接收的数据"), QKeySequence(), QStyle::SP_DialogSaveButton,
+         "document-save"}, &TForm1::N19Click},
+        {{m_toolsMenu, 4, "N20", QStringLiteral("打开已保存的接收区数据"), QKeySequence(), QStyle::SP_DirOpenIcon,
+         "folder-open"}, &TForm1::N20Click},
+        {{m_toolsMenu, 5, "N21", QStringLiteral("保存当前发送的数据"), QKeySequence(), QStyle::SP_DialogSaveButton,
+         "document-save-as"}, &TForm1::N21Click},
+        {{m_toolsMenu, 6, "N22", QStringLiteral("打开已保存的发送区数据"), QKeySequence(), QStyle::SP_DirOpenIcon,
+         "folder-open"}, &TForm1::N22Click},
+        {{m_helpMenu, 0, "N2", QStringLiteral("帮助"), QKeySequence(Qt::CTRL | Qt::Key_H), QStyle::SP_DialogHelpButton,
+         "help-contents"}, &TForm1::N2Click},
+        {{m_helpMenu, 2, "N7", QStringLiteral("官方网站"), QKeySequence(Qt::CTRL | Qt::Key_U), QStyle::SP_DriveNetIcon,
+         "internet-web-browser"}, &TForm1::N7Click},
+        {{m_helpMenu, 3, "N8", QStringLiteral("官方博客"), QKeySequence(Qt::CTRL | Qt::Key_F), QStyle::SP_FileLinkIcon,
+         "text-html"}, &TForm1::N8Click},
+        {{m_helpMenu, 5, "N3", QStringLiteral("关于"), QKeySequence(Qt::CTRL | Qt::Key_A),
+         QStyle::SP_MessageBoxInformation, "help-about"}, &TForm1::N3Click},
     };
     for (const Item& item : items) {
-        QAction* action = AddMenuItem(item.menu, item.order, item.text, item.objectName);
-        action->setShortcut(item.shortcut);
-        action->setIcon(QIcon::fromTheme(QLatin1String(item.themeIcon), style()->standardIcon(item.icon)));
+        QAction* action = AddMenuItem(item.item);
         const auto handler = item.handler;
         connect(action, &QAction::triggered, this, [this, handler] { core::Guarded([&] { (this->*handler)(); }); });
     }
@@ -422,16 +421,7 @@ void TForm1::BuildMenus() {
 }
 
 void TForm1::AttachWindow(SecondaryWindow which, QWidget& window, std::function<void()> present) {
-    struct Item {
-        QMenu* menu;
-        int order;
-        const char* objectName;
-        QString text;
-        QKeySequence shortcut;
-        QStyle::StandardPixmap icon;
-        const char* themeIcon;
-    };
-    const Item item = [&]() -> Item {
+    const MenuItem item = [&]() -> MenuItem {
         switch (which) {
         case SecondaryWindow::DataManagement:
             return {m_dataMenu, 0, "N13", QStringLiteral("数据管理"), QKeySequence(Qt::CTRL | Qt::Key_D),
@@ -454,9 +444,7 @@ void TForm1::AttachWindow(SecondaryWindow which, QWidget& window, std::function<
         return {m_toolsMenu, 2, "N18", QStringLiteral("长度单位换算"), QKeySequence(), QStyle::SP_ArrowRight,
                 "accessories-calculator"};
     }();
-    QAction* action = AddMenuItem(item.menu, item.order, item.text, item.objectName);
-    action->setShortcut(item.shortcut);
-    action->setIcon(QIcon::fromTheme(QLatin1String(item.themeIcon), style()->standardIcon(item.icon)));
+    QAction* action = AddMenuItem(item);
     if (!present)
         present = [target = &window] { ShowSecondaryWindow(*target); };
     connect(action, &QAction::triggered, this, present);

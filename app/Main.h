@@ -5,7 +5,9 @@
 #include "app/ReceiveFraming.h"
 #include "core/MainWindowAccess.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
+#include <QStyle>
 #include <QString>
 #include <QStringList>
 #include <chrono>
@@ -149,7 +151,17 @@ private:
     QWidget* BuildLeftColumn();
     void BuildStatusBar();
     void BuildMenus();
+    struct MenuItem {
+        QMenu* menu;
+        int order;
+        const char* objectName;
+        QString text;
+        QKeySequence shortcut;
+        QStyle::StandardPixmap icon;
+        const char* themeIcon;
+    };
     QAction* AddMenuItem(QMenu* menu, int order, const QString& text, const char* objectName);
+    QAction* AddMenuItem(const MenuItem& item); // with its shortcut and icon
     void ConnectHandlers();
     void SaveMonitorPane(DataFileKind kind);
     void OpenDataFolder(DataFileKind kind);
