@@ -1,5 +1,6 @@
 #pragma once
-// Automatic sending's decisions: the period, the ticks that must wait, the fields' key filters.
+// Automatic sending's decisions: the period and the fields' key filters (the timer itself is
+// core/AutoSender.h).
 #include <QString>
 
 namespace app {
@@ -17,10 +18,6 @@ struct AutoSendPeriod {
 // An empty (blank) period field becomes "100"; otherwise the trimmed text as a whole number
 // (throws core::AppError "'%s' is not a valid integer value"). Negative periods count as 0.
 AutoSendPeriod PeriodForAutoSend(const QString& fieldText);
-
-// A tick sends only once everything queued by the earlier ticks has been written, so a period
-// shorter than the line needs never lets the writer's queue grow.
-inline bool TickMustWait(int pendingWriteRequests) { return pendingWriteRequests > 0; }
 
 // The key filter of the two number fields, for one typed character: backspace always passes;
 // a field already holding `limit` characters takes nothing else; otherwise digits only.

@@ -3,6 +3,7 @@
 // receive path with its framing and log, automatic sending, and the status counters.
 #include "app/MonitorPane.h"
 #include "app/ReceiveFraming.h"
+#include "app/ReceivePath.h"
 #include "core/MainWindowAccess.h"
 
 #include <QKeySequence>
@@ -26,6 +27,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 
+namespace core {
+class AutoSender;
+}
 namespace comm {
 class SerialDeviceFactory;
 class TComm;
@@ -81,7 +85,8 @@ public:
 
     // core::MainWindowAccess
     bool Connected() const override;
-    bool WriteQueueDrained() const override;
+    std::uint64_t LastWriteRequest() const override;
+    bool WriteRequestFinished(std::uint64_t request) const override;
     void SendStr(const QString& text) override;
     void SendHexStr(const QString& canonicalHex) override;
     QString LogConnectionName() const override;
@@ -128,9 +133,9 @@ public:
 
     comm::TComm& Comm1() { return *m_comm; }
     MonitorPane& Monitor() { return *m_monitor; }
-    qint64 RXCounter() const { return m_rxCounter; }
+    qint64 RXCounter() const { return m_receivePath.FrameCount(); }
     qint64 TXCounter() const { return m_txCounter; }
-    const QString& DataBuffStr() const { return m_frames.DataBuffStr(); }
+    const QString& DataBuffStr() const { return m_receivePath.DataBuffStr(); }
     QString StatusPanelText(int index) const;
     // True while the start/stop button shows the running state (caption red).
     bool RunningShown() const;
@@ -179,26 +184,18 @@ private:
     void StartTimer2(int periodMs);
     void StopTimer2();
     void EchoCommand(const QString& text);
-    void ShowFrame(const QString& frameText);
-    void ReportLogFailureOnce(const QString& message);
+    void ReportLogFailure(const QString& message);
     void RefreshCounterPanels();
     ReceiveOptions CurrentReceiveOptions() const;
 
     Options m_options;
     std::unique_ptr<comm::TComm> m_comm;
     std::unique_ptr<datalog::LogDatabase> m_log;
-    FrameAssembler m_frames;
     int m_txEncoding = 0;
     int m_rxEncoding = 0;
     qint64 m_txCounter = 0;
-    qint64 m_rxCounter = 0;
-    bool m_logFailureReported = false;
-    // Frames of one millisecond share their stamp text instead of formatting it again, and
-    // stamps of one second share the text before the milliseconds.
-    mutable std::chrono::sys_time<std::chrono::milliseconds> m_stampTime{};
-    mutable QString m_stampText;
-    mutable std::chrono::sys_time<std::chrono::seconds> m_stampSecond{};
-    mutable QString m_stampSecondText;
+    mutable core::StampCache m_stamps; // shared by the echo and the receive path
+    ReceivePath m_receivePath;
     QWidget* m_aboutWindow = nullptr;
 
     // Controls, owned by the window.
@@ -223,7 +220,7 @@ private:
     QPushButton* m_startStop = nullptr;        // BitBtn1
     QPushButton* m_send = nullptr;             // Button5
     QPushButton* m_crc32Button = nullptr;      // Button8
-    QTimer* m_timer2 = nullptr;                // Timer2
+    core::AutoSender* m_timer2 = nullptr;      // Timer2
     QLabel* m_statusPanels[5] = {};            // StatusBar1's panels
     QPushButton* m_dataButton = nullptr;       // Button2
     QMenu* m_fileMenu = nullptr;

@@ -52,6 +52,7 @@ struct TComm::Private {
     LineSettings line;
     CommTimeouts timeouts;
     std::atomic<bool> sendDataEmpty{true}; // FSendDataEmpty: a hint, set by the writer
+    std::uint64_t queuedRequests = 0; // requests ever queued; read and written on the owner's thread
     // Received chunks posted to `window` and not yet delivered, across opens: chunks posted
     // before a StopComm still count against the bound after the next StartComm. Made at the
     // first StartComm; the reader and every undelivered chunk share it.
@@ -131,8 +132,10 @@ bool TComm::Private::queueWrite(const void* data, std::uint16_t size) {
     auto block = std::make_unique<char[]>(std::size_t{size} + 1); // zero-filled: a zero byte follows the data
     std::memcpy(block.get(), data, size);
     sendDataEmpty.store(false);
-    if (writeThread->post(WriteRequest{std::move(block), size}))
+    if (writeThread->post(WriteRequest{std::move(block), size})) {
+        ++queuedRequests;
         return true;
+    }
     sendDataEmpty.store(true); // the writer has ended: nothing is outstanding
     return false;
 }
@@ -223,6 +226,12 @@ int TComm::ComHandle() const { return d->device ? d->device->handle() : 0; }
 bool TComm::SendDataEmpty() const { return d->sendDataEmpty.load(); }
 
 int TComm::PendingWriteCount() const { return d->writeThread ? d->writeThread->pendingCount() : 0; }
+
+std::uint64_t TComm::LastQueuedRequest() const { return d->queuedRequests; }
+
+bool TComm::RequestFinished(std::uint64_t request) const {
+    return request + static_cast<std::uint64_t>(PendingWriteCount()) <= d->queuedRequests;
+}
 
 int TComm::UndeliveredChunkCount() const { return d->credit ? d->credit->outstanding() : 0; }
 

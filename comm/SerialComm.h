@@ -77,6 +77,11 @@ public:
     bool SendDataEmpty() const; // hint: true after each written request
     // Requests queued or being written; 0 when the writer's queue is drained.
     int PendingWriteCount() const;
+    // Every request queued since the component was made gets the next number (the first is 1);
+    // requests finish (written, or dropped by a stop) in the order they were queued, so a
+    // sender can tell whether its own request is still outstanding.
+    std::uint64_t LastQueuedRequest() const;
+    bool RequestFinished(std::uint64_t request) const;
     // Received chunks posted to the creating thread and not yet delivered. While
     // kMaxUndeliveredChunks (comm/ChunkCredit.h) are, the reader leaves further bytes in the
     // driver, so one pass of the event loop never has more chunks to deliver.

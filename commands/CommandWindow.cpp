@@ -2,6 +2,7 @@
 
 #include "commands/CmdtFileDialog.h"
 #include "commands/CommandRowLogic.h"
+#include "core/AutoSender.h"
 #include "core/ChecksumCommands.h"
 #include "core/DocumentsFolder.h"
 #include "core/Errors.h"
@@ -26,7 +27,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 
 namespace commands {
 
@@ -141,8 +141,8 @@ void TForm9::BuildRows(QWidget* area) {
         row.cycle = new QCheckBox(QStringLiteral("循环使能"), area);
         row.cycle->setObjectName(Numbered("CheckBox", n));
         row.cycle->setVisible(false);
-        row.timer = new QTimer(this);
-        row.timer->setObjectName(Numbered("Timer", n));
+        row.timer = new core::AutoSender(
+            m_mainWindow, [this, n] { core::Guarded([&] { SendRow(n); }); }, Numbered("Timer", n), this);
         ConnectRow(n);
     }
 }
@@ -151,7 +151,6 @@ void TForm9::ConnectRow(int n) {
     CommandRow& row = m_rows[n - 1];
     connect(row.clear, &QPushButton::clicked, this, [&row] { row.command->clear(); });
     connect(row.send, &QPushButton::clicked, this, [this, n] { core::Guarded([&] { SendRow(n); }); });
-    connect(row.timer, &QTimer::timeout, this, [this, n] { core::Guarded([&] { TimerTick(n); }); });
     connect(row.appendCrc, &QPushButton::clicked, this,
             [this, n] { core::Guarded([&] { AppendRowCRC16(n); }); });
     // toggled, not clicked: a box ticked from code runs the rule just as a click does.
@@ -287,14 +286,6 @@ void TForm9::TurnRowOff(int n) {
     row.autoSend->setChecked(false);
 }
 
-void TForm9::TimerTick(int n) {
-    // Like the main window's automatic sending: while earlier writes are still queued, skip
-    // this tick instead of letting the writer's queue grow.
-    if (m_mainWindow.Connected() && !m_mainWindow.WriteQueueDrained())
-        return;
-    SendRow(n);
-}
-
 void TForm9::ApplyAutoSend(int n) {
     CommandRow& row = m_rows[n - 1];
     if (!row.autoSend->isChecked()) {
@@ -303,12 +294,7 @@ void TForm9::ApplyAutoSend(int n) {
     }
     // Throws on a period that is not a whole number: the box stays ticked, the timer as it was.
     const int interval = AutoSendInterval(row.period->text());
-    if (interval == 0) {
-        // A zero-interval timer would fire on every pass of the event loop.
-        row.timer->stop();
-        return;
-    }
-    row.timer->start(interval);
+    row.timer->start(interval); // 0 stops it
 }
 
 void TForm9::AppendRowCRC16(int n) {

@@ -13,9 +13,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTimer;
 
 namespace core {
+class AutoSender;
 class MainWindowAccess;
 }
 
@@ -28,7 +28,7 @@ struct CommandRow {
     QPushButton* send = nullptr;      // Button17..32
     QCheckBox* autoSend = nullptr;    // CheckBox17..32
     QLineEdit* period = nullptr;      // Edit17..32
-    QTimer* timer = nullptr;          // Timer1..16
+    core::AutoSender* timer = nullptr; // Timer1..16
     QComboBox* variant = nullptr;     // ComboBox1..16
     QPushButton* appendCrc = nullptr; // Button33..48
     QCheckBox* cycle = nullptr;       // CheckBox1..16, never shown
@@ -62,7 +62,6 @@ private:
 
     void FormCreate();
     bool FormCloseQuery();
-    void TimerTick(int n);
     void AppendRowCRC16(int n);
     void TurnRowOff(int n);
     void Button49Click(); // bottom "清空"

@@ -2,6 +2,7 @@
 // What the other windows may ask of the main window. The main window implements it, so no
 // window depends on the application target.
 #include <QString>
+#include <cstdint>
 
 namespace core {
 
@@ -11,9 +12,11 @@ public:
 
     // True while the main window's port is open.
     virtual bool Connected() const = 0;
-    // True when no write request is queued or being written on the port (automatic senders
-    // skip a tick otherwise, so the writer's queue never grows without bound).
-    virtual bool WriteQueueDrained() const = 0;
+    // The number of the newest write request the port queued (0: none yet). Requests finish
+    // (written, or dropped when the port stops) in the order they were queued; an automatic
+    // sender skips its tick while its own newest request is outstanding (core/AutoSender.h).
+    virtual std::uint64_t LastWriteRequest() const = 0;
+    virtual bool WriteRequestFinished(std::uint64_t request) const = 0;
 
     // The only ways any window sends: text in the current send encoding, or canonical
     // hexadecimal command text byte by byte. Both echo into the monitor pane and count.

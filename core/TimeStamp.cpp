@@ -72,4 +72,25 @@ QString FormatFileStamp(SystemTime utc) {
 
 QString GetFileStampStr() { return FormatFileStamp(Clock::Now()); }
 
+QString StampCache::Now() { return At(Clock::Now()); }
+
+QString StampCache::At(SystemTime utc) {
+    const auto now = std::chrono::floor<std::chrono::milliseconds>(utc);
+    if (now == m_time && !m_text.isEmpty())
+        return m_text;
+    const auto second = std::chrono::floor<std::chrono::seconds>(now);
+    if (second != m_second || m_secondText.isEmpty()) {
+        m_second = second;
+        m_secondText = FormatTimeStamp(second).chopped(3);
+    }
+    const int milliseconds = static_cast<int>((now - second).count());
+    const char16_t digits[] = {char16_t(u'0' + milliseconds / 100), char16_t(u'0' + milliseconds / 10 % 10),
+                               char16_t(u'0' + milliseconds % 10)};
+    m_time = now;
+    m_text.clear();
+    m_text.reserve(m_secondText.size() + 3);
+    m_text.append(m_secondText).append(QStringView(digits, 3));
+    return m_text;
+}
+
 } // namespace core

@@ -28,4 +28,19 @@ QString FormatFileStamp(SystemTime utc);
 // The file-name stamp of Clock::Now().
 QString GetFileStampStr();
 
+// FormatTimeStamp of Clock::Now(), remembered: frames arrive every millisecond or so, so the
+// date and time are formatted once a second, and only the milliseconds after them for each
+// new stamp; stamps of one millisecond share their text.
+class StampCache {
+public:
+    QString Now();
+    QString At(SystemTime utc);
+
+private:
+    std::chrono::sys_time<std::chrono::milliseconds> m_time{};
+    QString m_text;
+    std::chrono::sys_time<std::chrono::seconds> m_second{};
+    QString m_secondText;
+};
+
 } // namespace core

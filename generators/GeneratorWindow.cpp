@@ -1,5 +1,6 @@
 #include "generators/GeneratorWindow.h"
 
+#include "core/AutoSender.h"
 #include "core/Conversions.h"
 #include "core/Errors.h"
 #include "core/Launcher.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <numbers>
@@ -67,10 +67,10 @@ GeneratorWindow::GeneratorWindow(core::MainWindowAccess& mainWindow, WaveKind ki
         setWindowIcon(CosineIcon());
     BuildControls();
     BuildMenu();
-    m_timer1 = new QTimer(this);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
-    m_timer1->setTimerType(Qt::PreciseTimer);
-    connect(m_timer1, &QTimer::timeout, this, &GeneratorWindow::Timer1Timer);
+    // A tick waits while the frame of the last one is still queued, so a period shorter than
+    // the line needs never lets the writer's queue grow.
+    m_timer1 = new core::AutoSender(m_mainWindow, [this] { Timer1Timer(); }, QStringLiteral("Timer1"), this);
+    m_timer1->timer().setTimerType(Qt::PreciseTimer);
     m_image1->setPixmap(QPixmap::fromImage(DrawPreview(kind, kImageSize)));
 }
 
@@ -294,10 +294,7 @@ void GeneratorWindow::Run() {
     }
 
     m_running = true;
-    // A period of 0 leaves the window running without ticks (a zero-interval QTimer would
-    // fire continuously instead).
-    if (period > 0)
-        m_timer1->start(period);
+    m_timer1->start(period); // 0: running without ticks
     m_progressBar1->setValue(0);
     m_progressBar1->show();
     SetSettingsEnabled(false);

@@ -11,9 +11,9 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTimer;
 
 namespace core {
+class AutoSender;
 class MainWindowAccess;
 }
 
@@ -70,7 +70,7 @@ private:
     QLineEdit* m_edit6 = nullptr; // last frame sent or sample frame
     QComboBox* m_comboBox1 = nullptr; // value width in bytes
     QPushButton* m_button4 = nullptr;
-    QTimer* m_timer1 = nullptr;
+    core::AutoSender* m_timer1 = nullptr;
     QProgressBar* m_progressBar1 = nullptr;
 };
 

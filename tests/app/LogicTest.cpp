@@ -238,8 +238,6 @@ TEST(AutoSendTest, KeyFilters) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(app::KeyPassesFilter(c.field, c.typed, c.limit), c.passes) << c.field.toStdString();
-    EXPECT_TRUE(app::TickMustWait(1));
-    EXPECT_FALSE(app::TickMustWait(0));
 }
 
 // ---- Monitor pane -------------------------------------------------------------------------

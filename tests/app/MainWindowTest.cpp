@@ -381,20 +381,21 @@ TEST_F(MainWindowTest, BadOrZeroPeriods) {
     EXPECT_EQ(Window().TXCounter(), 0);
 }
 
-TEST_F(MainWindowTest, TicksWaitWhileEarlierRequestsAreQueued) {
+TEST_F(MainWindowTest, TicksWaitOnlyWhileTheirOwnRequestIsQueued) {
     StartPort();
     SetItemIndex("RadioGroup1", 0);
     // The device reads nothing yet: the pseudo-terminal's buffer fills and the writer blocks.
     Window().SendStr(QString(200000, QLatin1Char('x')));
-    ASSERT_TRUE(WaitUntil([&] { return !Window().WriteQueueDrained(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !Window().WriteRequestFinished(Window().LastWriteRequest()); }));
     SetSendPane("y");
     SetText("LabeledEdit1", "10");
     Find<QCheckBox>("CheckBox1")->setChecked(true);
     Pump(300);
-    EXPECT_EQ(Window().TXCounter(), 1);
+    // Another sender's request does not hold the timer back; its own first "y" does.
+    EXPECT_EQ(Window().TXCounter(), 2);
     // Once the device takes the bytes, the ticks go on.
-    EXPECT_EQ(m_pty.deviceRead(200000, std::chrono::seconds(10)).size(), 200000);
-    ASSERT_TRUE(WaitUntil([&] { return Window().TXCounter() >= 3; }));
+    EXPECT_EQ(m_pty.deviceRead(200001, std::chrono::seconds(10)).size(), 200001);
+    ASSERT_TRUE(WaitUntil([&] { return Window().TXCounter() >= 4; }));
     Find<QCheckBox>("CheckBox1")->setChecked(false);
 }
 

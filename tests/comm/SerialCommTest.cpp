@@ -249,6 +249,32 @@ TEST_F(PortTest, SendDataEmptyOnceAfterOpeningAndOnceWhenBackToBackRequestsDrain
     EXPECT_EQ(recorder.sendDataEmpty, 3);
 }
 
+// Senders on a timer skip a tick while their own request is outstanding: the numbers must
+// say which requests are still queued, and a stop finishes them all.
+TEST_F(PortTest, RequestNumbersTellWhichRequestsAreOutstanding) {
+    EXPECT_FALSE(write("x"));
+    EXPECT_EQ(port.LastQueuedRequest(), 0u); // a refused request gets no number
+    TerminalView view(pty.slavePath());
+    open(10);
+    ASSERT_EQ(::tcflow(view.fd(), TCOOFF), 0);
+    ASSERT_TRUE(write("one"));
+    const std::uint64_t first = port.LastQueuedRequest();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(write(Pattern(65535))); // more than the pty holds: the device reads little
+    ASSERT_TRUE(write("last"));
+    const std::uint64_t third = port.LastQueuedRequest();
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(third, 5u);
+    EXPECT_FALSE(port.RequestFinished(third));
+    ASSERT_EQ(::tcflow(view.fd(), TCOON), 0);
+    EXPECT_TRUE(pty.deviceRead(3).startsWith("one"));
+    EXPECT_TRUE(WaitUntil([&] { return port.RequestFinished(first); }));
+    EXPECT_FALSE(port.RequestFinished(third)); // the device reads no further
+    port.StopComm();
+    EXPECT_TRUE(port.RequestFinished(third));
+    EXPECT_TRUE(port.RequestFinished(0));
+}
+
 TEST_F(PortTest, StopCommWhileAWriteIsBlockedReturnsPromptlyWithoutHangup) {
     open(10);
     const QByteArray big = Pattern(65535);

@@ -25,7 +25,13 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <array>
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -209,30 +215,65 @@ TEST_F(CommandWindowTest, PeriodTakesDigitsOnlyAndZeroLeavesTheRowIdle) {
     EXPECT_EQ(m_messages.lastCaption(), core::kApplicationTitle);
 }
 
-TEST_F(CommandWindowTest, TicksAreSkippedWhileThePortsWriteQueueIsBusy) {
-    struct BusyPort final : core::MainWindowAccess {
-        bool drained = false;
-        QStringList sent;
-        bool Connected() const override { return true; }
-        bool WriteQueueDrained() const override { return drained; }
-        void SendStr(const QString& text) override { sent.append(text); }
-        void SendHexStr(const QString& hex) override { sent.append(hex); }
-        QString LogConnectionName() const override { return {}; }
-        int TXEncoding() const override { return 0; }
-        int RXEncoding() const override { return 0; }
-        void SetTXEncoding(int) override {}
-        void SetRXEncoding(int) override {}
-        void ShowAboutWindow() override {}
-    } port;
-    TForm9 busyWindow(port);
-    Child<QLineEdit>(busyWindow, QStringLiteral("Edit1"))->setText(QStringLiteral("01"));
-    Child<QLineEdit>(busyWindow, QStringLiteral("Edit17"))->setText(QStringLiteral("10"));
-    Child<QCheckBox>(busyWindow, QStringLiteral("CheckBox17"))->click();
-    QTest::qWait(120);
-    EXPECT_TRUE(port.sent.isEmpty());
-    port.drained = true;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !port.sent.isEmpty(); }, 2000));
-    EXPECT_EQ(port.sent.first(), QStringLiteral("01"));
+// Plays a device that reads everything the port sends, on its own thread.
+class ReadingDevice {
+public:
+    explicit ReadingDevice(int masterFd) : m_thread([this, masterFd] { run(masterFd); }) {}
+    ~ReadingDevice() {
+        m_stop = true;
+        m_thread.join();
+    }
+    QByteArray received() {
+        const std::lock_guard lock(m_mutex);
+        return m_received;
+    }
+
+private:
+    void run(int masterFd) {
+        char buffer[4096];
+        while (!m_stop) {
+            pollfd request{masterFd, POLLIN, 0};
+            if (::poll(&request, 1, 20) <= 0)
+                continue;
+            const ssize_t got = ::read(masterFd, buffer, sizeof buffer);
+            if (got > 0) {
+                const std::lock_guard lock(m_mutex);
+                m_received.append(buffer, got);
+            }
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    QByteArray m_received;
+    std::thread m_thread;
+};
+
+// Rows that tick together each wait only for their own request, so none starves the others:
+// every row delivers nearly every tick its timer gave.
+TEST_F(CommandWindowTest, SixteenRowsTickingTogetherEachDeliverTheirTicks) {
+    testsupport::PtyPair device;
+    m_main.open(device.slavePath());
+    ReadingDevice reader(device.masterFd());
+    std::array<int, 16> ticks{};
+    for (int n = 1; n <= 16; ++n) {
+        command(n)->setText(QStringLiteral("%1").arg(n, 2, 16, QLatin1Char('0')).toUpper());
+        period(n)->setText(QStringLiteral("100"));
+        QObject::connect(timer(n), &QTimer::timeout, [&ticks, n] { ++ticks[n - 1]; });
+    }
+    for (int n = 1; n <= 16; ++n)
+        autoSend(n)->click();
+    QTest::qWait(10000);
+    for (int n = 1; n <= 16; ++n)
+        autoSend(n)->click();
+    QTest::qWait(300); // the last requests reach the device
+    EXPECT_EQ(m_messages.count(), 0);
+    const QByteArray received = reader.received();
+    for (int n = 1; n <= 16; ++n) {
+        const auto delivered = received.count(static_cast<char>(n));
+        EXPECT_GE(ticks[n - 1], 90) << "row " << n;
+        EXPECT_GE(delivered * 100, ticks[n - 1] * 95) << "row " << n << ": " << delivered << " of " << ticks[n - 1];
+    }
 }
 
 TEST_F(CommandWindowTest, AppendCRC16UsesEachRowsOwnVariant) {

@@ -38,6 +38,19 @@ TEST(TimeStamp, FormatsOnTheUtcPlus8Clock) {
     }
 }
 
+// The cache keeps the text of the last second and millisecond: a sequence that goes back,
+// crosses seconds and days, and repeats a millisecond must give what formatting anew gives.
+TEST(TimeStamp, CachedStampsEqualFreshOnes) {
+    const core::SystemTime base = Utc(2021y / 3 / 1, 15h, 59min, 59s, 998ms);
+    const core::SystemTime moments[] = {
+        base, base + microseconds(300), base + 1ms, base + 2ms, base + 2ms + microseconds(999), base + 3ms,
+        base - 1s, base + 1s + 2ms, base + days(1), base + days(1), base + 3ms,
+    };
+    core::StampCache cache;
+    for (const core::SystemTime moment : moments)
+        EXPECT_EQ(cache.At(moment), core::FormatTimeStamp(moment)) << core::FormatTimeStamp(moment).toStdString();
+}
+
 TEST(TimeStamp, SubMillisecondsAreCutNotRounded) {
     const auto utc = Utc(2021y / 3 / 1, 15h, 59min, 59s, 999ms) + microseconds(999);
     EXPECT_EQ(core::FormatTimeStamp(utc), QStringLiteral("2021-03-01 23:59:59:999"));

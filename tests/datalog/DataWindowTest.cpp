@@ -35,7 +35,8 @@ class LogOnlyMainWindow final : public core::MainWindowAccess {
 public:
     explicit LogOnlyMainWindow(const datalog::LogDatabase& log) : m_log(log) {}
     bool Connected() const override { return false; }
-    bool WriteQueueDrained() const override { return true; }
+    std::uint64_t LastWriteRequest() const override { return 0; }
+    bool WriteRequestFinished(std::uint64_t) const override { return true; }
     void SendStr(const QString&) override {}
     void SendHexStr(const QString&) override {}
     QString LogConnectionName() const override { return m_log.ConnectionName(); }

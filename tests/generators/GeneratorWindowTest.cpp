@@ -17,7 +17,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <fcntl.h>
 #include <memory>
+#include <termios.h>
+#include <unistd.h>
 
 namespace generators {
 namespace {
@@ -135,6 +139,35 @@ TEST_F(GeneratorWindowTest, TimerSendsFramesUntilStopped) {
     const auto sentBeforeWaiting = m_main.sentHex.size();
     ProcessEventsFor(30);
     EXPECT_EQ(m_main.sentHex.size(), sentBeforeWaiting);
+}
+
+// A period far shorter than the line needs: while the line is stopped the generator has at
+// most one frame of its own outstanding, and it goes on once the line moves again.
+TEST_F(GeneratorWindowTest, AStoppedLineHoldsAtMostOneFrameOutstanding) {
+    const int terminal = ::open(m_pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::tcflow(terminal, TCOOFF), 0);
+    TForm6 window(m_main);
+    Edit(window, "Edit3")->setText(QStringLiteral("1"));
+    window.Button4Click();
+    int mostPending = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        mostPending = std::max(mostPending, m_main.port().PendingWriteCount());
+    }
+    ASSERT_EQ(m_main.sentHex.size(), 1);
+    const int frameBytes = static_cast<int>(Bytes("5AA5006455AA").size()); // one request a byte
+    EXPECT_LE(mostPending, frameBytes);
+    EXPECT_GT(mostPending, 0);
+
+    ASSERT_EQ(::tcflow(terminal, TCOON), 0);
+    ::close(terminal);
+    while (m_main.sentHex.size() < 3 && clock.elapsed() < 6000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    window.Button5Click();
+    EXPECT_GE(m_main.sentHex.size(), 3);
 }
 
 TEST_F(GeneratorWindowTest, PeriodZeroRunsButNeverSends) {

@@ -18,8 +18,6 @@ void PortMainWindow::close() { m_comm.StopComm(); }
 
 bool PortMainWindow::Connected() const { return m_comm.Connected(); }
 
-bool PortMainWindow::WriteQueueDrained() const { return m_comm.PendingWriteCount() == 0; }
-
 void PortMainWindow::SendStr(const QString& text) {
     sentText.append(text);
     const QByteArray bytes = crc::EncodeText(text, m_tx);

@@ -18,7 +18,8 @@ public:
     comm::TComm& port() { return m_comm; }
 
     bool Connected() const override;
-    bool WriteQueueDrained() const override;
+    std::uint64_t LastWriteRequest() const override { return m_comm.LastQueuedRequest(); }
+    bool WriteRequestFinished(std::uint64_t request) const override { return m_comm.RequestFinished(request); }
     void SendStr(const QString& text) override;
     void SendHexStr(const QString& canonicalHex) override;
     QString LogConnectionName() const override { return m_logConnection; }

@@ -21,7 +21,8 @@ namespace {
 class EncodingFields final : public core::MainWindowAccess {
 public:
     bool Connected() const override { return false; }
-    bool WriteQueueDrained() const override { return true; }
+    std::uint64_t LastWriteRequest() const override { return 0; }
+    bool WriteRequestFinished(std::uint64_t) const override { return true; }
     void SendStr(const QString&) override {}
     void SendHexStr(const QString&) override {}
     QString LogConnectionName() const override { return {}; }
