@@ -1,10 +1,10 @@
 #pragma once
 // TForm1, the main window: port settings and start/stop, the send and monitor panes, the
 // receive path with its framing and log, automatic sending, and the status counters.
-#include "app/MonitorPane.h"
 #include "app/ReceiveFraming.h"
 #include "app/ReceivePath.h"
 #include "core/MainWindowAccess.h"
+#include "monitor/MonitorPane.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
@@ -39,6 +39,12 @@ class LogDatabase;
 }
 
 namespace app {
+
+// The monitor's names the main window uses.
+using monitor::kRxEntryColour;
+using monitor::kTxEntryColour;
+using monitor::MonitorLimits;
+using monitor::MonitorPane;
 
 class RadioGroup;
 enum class DataFileKind;

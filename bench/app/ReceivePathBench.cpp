@@ -329,7 +329,7 @@ void PacedRounds(int seconds, int rounds) {
 // The monitor pane alone: batches of HEX entries every batch interval, as a flood brings them;
 // the user-interface thread's CPU time per batch, appending and painting together.
 void PaneBatches() {
-    app::MonitorPane pane;
+    monitor::MonitorPane pane;
     pane.resize(1200, 600);
     pane.show();
     const QString entry = QStringLiteral("RX: ") + QString(3072, QLatin1Char('A')) + QStringLiteral("  2021-03-02 00:30:05:123");
@@ -338,11 +338,11 @@ void PaneBatches() {
     for (int batch = 0; batch < 100; ++batch) {
         const double before = ThreadCpuSeconds();
         for (int i = 0; i < batchSize; ++i)
-            pane.AppendEntry(entry, app::kRxEntryColour);
+            pane.AppendEntry(entry, monitor::kRxEntryColour);
         pane.FlushPending();
         const double flushed = ThreadCpuSeconds();
         QEventLoop interval; // layout, paint and any repaint that waits for its time
-        QTimer::singleShot(app::MonitorPane::kBatchIntervalMs, &interval, &QEventLoop::quit);
+        QTimer::singleShot(monitor::MonitorPane::kBatchIntervalMs, &interval, &QEventLoop::quit);
         interval.exec();
         batchMs.push_back((ThreadCpuSeconds() - before) * 1000);
         if (std::getenv("PANE_DETAIL"))
@@ -352,7 +352,7 @@ void PaneBatches() {
     std::sort(batchMs.begin(), batchMs.end());
     std::printf("pane: batches of %d HEX entries every %d ms: CPU per batch median %.2f ms, p99 %.2f ms, max %.2f ms; "
                 "%lld entries kept; RSS %.0f MB\n",
-                batchSize, app::MonitorPane::kBatchIntervalMs, batchMs[batchMs.size() / 2], batchMs[batchMs.size() * 99 / 100],
+                batchSize, monitor::MonitorPane::kBatchIntervalMs, batchMs[batchMs.size() / 2], batchMs[batchMs.size() * 99 / 100],
                 batchMs.back(), static_cast<long long>(pane.EntryCount()), ResidentKiB() / 1024.0);
 }
 

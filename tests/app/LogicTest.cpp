@@ -1,7 +1,6 @@
 // The main window's decisions, apart from its widgets: settings keys, framing, send and
 // automatic-send rules.
 #include "app/AutoSend.h"
-#include "app/MonitorPane.h"
 #include "app/MainSettings.h"
 #include "app/ReceiveFraming.h"
 #include "app/SendLogic.h"
@@ -238,120 +237,6 @@ TEST(AutoSendTest, KeyFilters) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(app::KeyPassesFilter(c.field, c.typed, c.limit), c.passes) << c.field.toStdString();
-}
-
-// ---- Monitor pane -------------------------------------------------------------------------
-
-QString Entry(int n) { return QStringLiteral("RX: %1\nline two  ").arg(n); }
-
-TEST(MonitorPaneTest, KeepsTheNewestEntriesWithinItsBound) {
-    app::MonitorPane pane(nullptr, app::MonitorLimits{10, 1000});
-    for (int n = 0; n < 25; ++n) {
-        pane.AppendEntry(Entry(n), n % 2 ? app::kTxEntryColour : app::kRxEntryColour);
-        if (n % 4 == 0)
-            pane.FlushPending();
-    }
-    pane.FlushPending();
-    EXPECT_LE(pane.EntryCount(), 10);
-    QStringList expected;
-    for (qsizetype n = 25 - pane.EntryCount(); n < 25; ++n)
-        expected.append(Entry(static_cast<int>(n)));
-    EXPECT_EQ(pane.PaneText(), expected.join(QLatin1Char('\n')));
-    // Formats follow their entries after trimming.
-    const int firstNumber = pane.EntryText(0).section(QLatin1Char('\n'), 0, 0).mid(4).toInt();
-    EXPECT_EQ(pane.EntryColour(0), firstNumber % 2 ? app::kTxEntryColour : app::kRxEntryColour);
-}
-
-TEST(MonitorPaneTest, CharacterBoundDropsOldestAndClearEmptiesAll) {
-    app::MonitorPane pane(nullptr, app::MonitorLimits{1000, 100});
-    for (int n = 0; n < 30; ++n)
-        pane.AppendEntry(QString(9, QChar(u'a' + n % 26)), app::kRxEntryColour);
-    pane.FlushPending();
-    EXPECT_LE(pane.PaneText().size(), 100);
-    EXPECT_TRUE(pane.PaneText().endsWith(QString(9, QChar(u'a' + 29 % 26))));
-    pane.AppendEntry(QStringLiteral("x\r\ny\rz"), app::kTxEntryColour);
-    pane.FlushPending();
-    EXPECT_TRUE(pane.PaneText().endsWith(QStringLiteral("\nx\ny\nz")));
-    pane.AppendEntry(QStringLiteral("pending"), app::kTxEntryColour);
-    pane.ClearPane();
-    EXPECT_EQ(pane.PaneText(), QString());
-    EXPECT_EQ(pane.EntryCount(), 0);
-    pane.AppendEntry(QStringLiteral("again"), app::kTxEntryColour);
-    EXPECT_EQ(pane.PaneText(), QStringLiteral("again"));
-}
-
-
-TEST(MonitorPaneTest, LineBreaksBecomeLineFeedsInLatin1AndWideText) {
-    const struct {
-        const char* name;
-        QString entry;
-        QString kept;
-    } cases[] = {
-        {"none", QStringLiteral("RX: 01 02  "), QStringLiteral("RX: 01 02  ")},
-        {"CR LF is one break", QStringLiteral("a\r\nb"), QStringLiteral("a\nb")},
-        {"lone CR", QStringLiteral("a\rb\r"), QStringLiteral("a\nb\n")},
-        {"CR CR LF", QStringLiteral("a\r\r\nb"), QStringLiteral("a\n\nb")},
-        {"wide text", QStringLiteral("中\r\n文\r"), QStringLiteral("中\n文\n")},
-        {"separators", QStringView(u"a\u2028b\u2029c\r\n").toString(), QStringLiteral("a\nb\nc\n")},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(app::CompactText::FromEntry(c.entry).ToString(), c.kept) << c.name;
-}
-
-TEST(MonitorPaneTest, WrapsAfterBlanksOrAnywhereAndKeepsLineFeeds) {
-    const app::CharacterWidths widths{QFont()};
-    const auto width = [&](const char16_t* text) { return widths.Width(QStringView(text)) + 0.01; };
-    using Lines = QStringList;
-    const struct {
-        const char* name;
-        QString text;
-        qreal width;
-        Lines lines;
-    } cases[] = {
-        {"after the last blank that fits", QStringLiteral("01 02 03 04"), width(u"01 02 0"), {"01 02 ", "03 04"}},
-        {"a long word anywhere", QStringLiteral("00000000"), width(u"000"), {"000", "000", "00"}},
-        {"blanks overhang", QStringLiteral("00   00"), width(u"00"), {"00   ", "00"}},
-        {"line feeds end lines", QStringLiteral("a\n\nb\n"), 1000, {"a", "", "b", ""}},
-        {"empty text is one line", QString(), 1000, {""}},
-        {"one character when nothing fits", QStringLiteral("abc"), 0.5, {"a", "b", "c"}},
-        {"a surrogate pair stays whole", QStringView(u"\U0001F600\U0001F600").toString(), 0.5,
-         {QStringView(u"\U0001F600").toString(), QStringView(u"\U0001F600").toString()}},
-    };
-    for (const auto& c : cases) {
-        Lines lines;
-        for (const app::VisualLine& line : app::WrapText(c.text, c.width, widths))
-            lines.append(c.text.mid(line.start, line.length));
-        EXPECT_EQ(lines, c.lines) << c.name;
-        EXPECT_EQ(app::CountWrappedLines(c.text, c.width, widths), c.lines.size()) << c.name;
-        if (QtPrivate::isLatin1(c.text)) { // the one-byte form wraps the same way
-            const QByteArray latin1 = c.text.toLatin1();
-            EXPECT_EQ(app::WrapText(QLatin1StringView(latin1), c.width, widths),
-                      app::WrapText(c.text, c.width, widths))
-                << c.name;
-            EXPECT_EQ(app::CountWrappedLines(QLatin1StringView(latin1), c.width, widths), c.lines.size()) << c.name;
-        }
-    }
-}
-
-TEST(MonitorPaneTest, EntriesKeepSerialsAndLineNumbersWhenOldOnesAreDropped) {
-    app::MonitorEntries entries(app::MonitorLimits{3, 1000});
-    for (int n = 0; n < 5; ++n) // entry n takes n + 1 lines
-        entries.Append(app::CompactText::FromEntry(QStringLiteral("e%1").arg(n)), 0, n + 1);
-    entries.DropOldest();
-    EXPECT_EQ(entries.Count(), 3);
-    EXPECT_EQ(entries.FirstSerial(), 2);
-    EXPECT_EQ(entries.FirstLine(), 3); // e0 and e1 took lines 0 to 2
-    EXPECT_EQ(entries.TotalLines(), 3 + 4 + 5);
-    EXPECT_EQ(entries.Characters(), 8);
-    const std::pair<qint64, qint64> lineToSerial[] = {{0, 2}, {3, 2}, {5, 2}, {6, 3}, {9, 3}, {10, 4}, {14, 4}};
-    for (const auto& [line, serial] : lineToSerial)
-        EXPECT_EQ(entries.SerialOfLine(line), serial) << line;
-    EXPECT_EQ(entries.Text({0, 1}, {3, 1}), QStringLiteral("e2\ne")); // a dropped start: from the first
-    EXPECT_EQ(entries.Text({3, 1}, {4, 9}), QStringLiteral("3\ne4"));
-    EXPECT_EQ(entries.AllText(), QStringLiteral("e2\ne3\ne4"));
-    entries.Clear();
-    EXPECT_EQ(entries.FirstSerial(), 5);
-    EXPECT_EQ(entries.AllText(), QString());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-#include "app/MonitorPane.h"
+#include "monitor/MonitorPane.h"
+#include "monitor/SteadyScrollBar.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -10,343 +11,34 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QtMath>
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
+#include <cstdlib>
 #include <limits>
-#include <type_traits>
 #include <utility>
 
-namespace app {
+namespace monitor {
 namespace {
 
 constexpr int kMargin = 4; // between the frame and the text
-
-bool IsControl(char16_t code) {
-    return code < 0x20 || (code >= 0x7f && code < 0xa0);
-}
-
-// Where a line may break.
-bool IsBlank(char16_t code) {
-    return code == u' ' || code == u'\t' || code == 0x3000;
-}
-
-bool IsLineBreak(char16_t code) {
-    return code == u'\r' || code == 0x2028 || code == 0x2029;
-}
 
 qint64 FloorDiv(qint64 value, qint64 divisor) {
     return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
 }
 
-// Greedy wrapping (see WrapText); addLine(start, length) for each line in order.
-template <typename View, typename Emit>
-void Wrap(View text, qreal width, const CharacterWidths& widths, Emit&& addLine) {
-    const qint64 limit = static_cast<qint64>(std::floor(width * CharacterWidths::kUnitsPerPixel));
-    const qsizetype size = text.size();
-    qsizetype lineStart = 0;
-    qsizetype breakAt = -1; // just after the line's last blank
-    qint64 x = 0;
-    qint64 xAtBreak = 0;
-    for (qsizetype i = 0; i < size;) {
-        const char16_t code = text[i].unicode();
-        if (code == u'\n') {
-            addLine(lineStart, i - lineStart);
-            lineStart = ++i;
-            breakAt = -1;
-            x = 0;
-            continue;
-        }
-        qsizetype units = 1;
-        const qint32 advance = widths.Advance(text, i, &units);
-        if (IsBlank(code)) {
-            x += advance;
-            i += units;
-            breakAt = i;
-            xAtBreak = x;
-            continue;
-        }
-        if (x + advance > limit && i > lineStart) {
-            if (breakAt > lineStart) {
-                addLine(lineStart, breakAt - lineStart);
-                lineStart = breakAt;
-                x -= xAtBreak;
-                breakAt = -1;
-                continue; // the same character again: the word may not fit a line either
-            }
-            addLine(lineStart, i - lineStart);
-            lineStart = i;
-            x = 0;
-        }
-        x += advance;
-        i += units;
-    }
-    addLine(lineStart, size - lineStart);
-}
-
-// A scroll bar that a batch changes in one step: range and value move with every batch, but
-// once the pane is full the handle stays at the bottom at its smallest size, and the bar is
-// painted again only when it looks different.
-class SteadyScrollBar : public QScrollBar {
-public:
-    SteadyScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
-
-    void Hold() {
-        if (!m_held)
-            m_before = CurrentLook();
-        m_held = true;
-    }
-    void Release() {
-        m_held = false;
-        if (CurrentLook() != m_before)
-            update();
-    }
-
-protected:
-    void sliderChange(SliderChange change) override {
-        if (m_held && (change == SliderRangeChange || change == SliderValueChange))
-            return;
-        QScrollBar::sliderChange(change);
-    }
-
-private:
-    struct Look {
-        QRect handle;
-        bool atMinimum = false;
-        bool atMaximum = false;
-        bool operator==(const Look&) const = default;
-    };
-
-    Look CurrentLook() const {
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
-                value() == minimum(), value() == maximum()};
-    }
-
-    bool m_held = false;
-    Look m_before;
-};
-
-// Holds a scroll bar's repaints for the lifetime of the scope.
-class ScrollBarHold {
-public:
-    explicit ScrollBarHold(QScrollBar* bar) : m_bar(dynamic_cast<SteadyScrollBar*>(bar)) {
-        if (m_bar)
-            m_bar->Hold();
-    }
-    ~ScrollBarHold() {
-        if (m_bar)
-            m_bar->Release();
-    }
-    ScrollBarHold(const ScrollBarHold&) = delete;
-    ScrollBarHold& operator=(const ScrollBarHold&) = delete;
-
-private:
-    SteadyScrollBar* m_bar;
-};
-
 // Control characters are shown as spaces (a font has no picture for most of them).
 QString ShownText(QStringView text) {
     QString shown = text.toString();
-    if (std::any_of(text.begin(), text.end(), [](QChar c) { return IsControl(c.unicode()); }))
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return IsControlCharacter(c.unicode()); }))
         for (QChar& c : shown)
-            if (IsControl(c.unicode()))
+            if (IsControlCharacter(c.unicode()))
                 c = QLatin1Char(' ');
     return shown;
 }
 
-// Rewrites the characters from `at` on, the first line break there, in place; returns the new
-// size.
-template <typename Char> qsizetype RewriteLineBreaks(Char* data, qsizetype size, qsizetype at) {
-    qsizetype out = at;
-    for (qsizetype in = at; in < size; ++in) {
-        const char16_t code = static_cast<std::make_unsigned_t<Char>>(data[in]);
-        if (code == u'\r' && in + 1 < size && data[in + 1] == Char(u'\n'))
-            continue; // the line feed that follows stands for both
-        data[out++] = IsLineBreak(code) ? Char(u'\n') : data[in];
-    }
-    return out;
-}
-
-// Latin-1 holds no line or paragraph separator: only carriage returns are rewritten.
-QByteArray NormalizeLatin1LineBreaks(QByteArray text) {
-    const qsizetype at = text.indexOf('\r');
-    if (at >= 0)
-        text.truncate(RewriteLineBreaks(text.data(), text.size(), at));
-    return text;
-}
-
 } // namespace
-
-QString NormalizeLineBreaks(QString text) {
-    qsizetype at = text.indexOf(u'\r');
-    for (const char16_t separator : {char16_t(0x2028), char16_t(0x2029)}) {
-        const qsizetype found = text.indexOf(QChar(separator));
-        if (found >= 0 && (at < 0 || found < at))
-            at = found;
-    }
-    if (at >= 0)
-        text.truncate(RewriteLineBreaks(reinterpret_cast<char16_t*>(text.data()), text.size(), at));
-    return text;
-}
-
-// ---- Compact text -------------------------------------------------------------------------
-
-CompactText CompactText::FromEntry(const QString& text) {
-    CompactText compact;
-    if (QtPrivate::isLatin1(text))
-        compact.m_latin1 = NormalizeLatin1LineBreaks(text.toLatin1());
-    else
-        compact.m_wide = NormalizeLineBreaks(text);
-    return compact;
-}
-
-QString CompactText::Mid(qsizetype start, qsizetype length) const {
-    QString text;
-    AppendTo(text, start, start + length);
-    return text;
-}
-
-void CompactText::AppendTo(QString& out, qsizetype start, qsizetype end) const {
-    start = std::clamp<qsizetype>(start, 0, Size());
-    end = std::clamp<qsizetype>(end, start, Size());
-    if (IsLatin1())
-        out.append(QLatin1StringView(m_latin1.constData() + start, end - start));
-    else
-        out.append(QStringView(m_wide).mid(start, end - start));
-}
-
-// ---- Character widths ---------------------------------------------------------------------
-
-namespace {
-
-qint32 ToUnits(qreal pixels) {
-    return qRound(pixels * CharacterWidths::kUnitsPerPixel);
-}
-
-} // namespace
-
-CharacterWidths::CharacterWidths(const QFont& font) : m_metrics(font) {
-    const qint32 space = ToUnits(m_metrics.horizontalAdvance(QLatin1Char(' ')));
-    for (char16_t code = 0; code < m_latin1.size(); ++code)
-        m_latin1[code] = IsControl(code) ? space : ToUnits(m_metrics.horizontalAdvance(QChar(code)));
-}
-
-qint32 CharacterWidths::OtherAdvance(QStringView text, qsizetype at, qsizetype* units) const {
-    char32_t code = text[at].unicode();
-    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
-        code = QChar::surrogateToUcs4(text[at], text[at + 1]);
-        *units = 2;
-    }
-    const auto known = m_others.constFind(code);
-    if (known != m_others.constEnd())
-        return *known;
-    const qint32 advance = ToUnits(m_metrics.horizontalAdvance(text.mid(at, *units).toString()));
-    m_others.insert(code, advance);
-    return advance;
-}
-
-qreal CharacterWidths::Width(QStringView text) const {
-    qint64 sum = 0;
-    qsizetype units = 1;
-    for (qsizetype i = 0; i < text.size(); i += units)
-        sum += Advance(text, i, &units);
-    return static_cast<qreal>(sum) / kUnitsPerPixel;
-}
-
-namespace {
-
-template <typename View> QList<VisualLine> WrapView(View text, qreal width, const CharacterWidths& widths) {
-    QList<VisualLine> lines;
-    Wrap(text, width, widths, [&](qsizetype start, qsizetype length) { lines.append({start, length}); });
-    return lines;
-}
-
-template <typename View> qsizetype CountView(View text, qreal width, const CharacterWidths& widths) {
-    qsizetype count = 0;
-    Wrap(text, width, widths, [&](qsizetype, qsizetype) { ++count; });
-    return count;
-}
-
-} // namespace
-
-QList<VisualLine> WrapText(QStringView text, qreal width, const CharacterWidths& widths) {
-    return WrapView(text, width, widths);
-}
-
-QList<VisualLine> WrapText(QLatin1StringView text, qreal width, const CharacterWidths& widths) {
-    return WrapView(text, width, widths);
-}
-
-qsizetype CountWrappedLines(QStringView text, qreal width, const CharacterWidths& widths) {
-    return CountView(text, width, widths);
-}
-
-qsizetype CountWrappedLines(QLatin1StringView text, qreal width, const CharacterWidths& widths) {
-    return CountView(text, width, widths);
-}
-
-// ---- Entries ------------------------------------------------------------------------------
-
-void MonitorEntries::Append(CompactText text, QRgb colour, qsizetype lineCount) {
-    m_characters += text.Size() + (m_entries.empty() ? 0 : 1);
-    m_entries.push_back({std::move(text), colour, m_nextLine, lineCount});
-    m_nextLine += lineCount;
-    m_totalLines += lineCount;
-}
-
-void MonitorEntries::DropOldest() {
-    while (m_entries.size() > 1 && (Count() > m_limits.maxEntries || m_characters > m_limits.maxCharacters)) {
-        m_characters -= m_entries.front().text.Size() + 1; // with the line break after it
-        m_totalLines -= m_entries.front().lineCount;
-        m_entries.pop_front();
-        ++m_firstSerial;
-    }
-}
-
-void MonitorEntries::Clear() {
-    m_firstSerial = EndSerial();
-    m_entries.clear();
-    m_characters = 0;
-    m_totalLines = 0;
-}
-
-qint64 MonitorEntries::SerialOfLine(qint64 line) const {
-    const auto after =
-        std::upper_bound(m_entries.begin(), m_entries.end(), line,
-                         [](qint64 wanted, const Entry& entry) { return wanted < entry.firstLine; });
-    return after == m_entries.begin() ? m_firstSerial : m_firstSerial + (after - m_entries.begin()) - 1;
-}
-
-QString MonitorEntries::Text(TextPosition from, TextPosition to) const {
-    if (from.entry < m_firstSerial)
-        from = {m_firstSerial, 0};
-    QString text;
-    for (qint64 serial = from.entry; serial < EndSerial() && serial <= to.entry; ++serial) {
-        const CompactText& entry = BySerial(serial).text;
-        if (serial != from.entry)
-            text += QLatin1Char('\n');
-        entry.AppendTo(text, serial == from.entry ? from.offset : 0,
-                       serial == to.entry ? to.offset : entry.Size());
-    }
-    return text;
-}
-
-QString MonitorEntries::AllText() const {
-    QString text;
-    text.reserve(m_characters);
-    for (const Entry& entry : m_entries) {
-        if (&entry != &m_entries.front())
-            text += QLatin1Char('\n');
-        entry.text.AppendTo(text, 0, entry.text.Size());
-    }
-    return text;
-}
 
 // ---- The pane -----------------------------------------------------------------------------
 
@@ -818,4 +510,4 @@ void MonitorPane::contextMenuEvent(QContextMenuEvent* event) {
         SelectAll();
 }
 
-} // namespace app
+} // namespace monitor

@@ -1,6 +1,6 @@
-// The monitor pane as a view: painting in the entries' colours, wrapping, following the end,
+// The monitor pane: its bounds, painting in the entries' colours, wrapping, following the end,
 // selecting and copying with mouse and keyboard, and the repaints of a flood.
-#include "app/MonitorPane.h"
+#include "monitor/MonitorPane.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QAction>
@@ -13,10 +13,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace apptest {
+namespace monitortest {
 namespace {
 
-class MonitorViewTest : public ::testing::Test {
+class MonitorPaneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QFont font(QStringLiteral("宋体"));
@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
     }
 
-    void Show(std::initializer_list<QString> entries, const QColor& colour = app::kRxEntryColour) {
+    void Show(std::initializer_list<QString> entries, const QColor& colour = monitor::kRxEntryColour) {
         for (const QString& entry : entries)
             m_pane->AppendEntry(entry, colour);
         m_pane->FlushPending();
@@ -47,9 +47,14 @@ protected:
         QCoreApplication::sendEvent(m_pane->viewport(), &event);
     }
     QScrollBar& Bar() { return *m_pane->verticalScrollBar(); }
+    // Puts a pane with these bounds in the place of the fixture's.
+    void UseLimits(monitor::MonitorLimits limits) {
+        m_pane = new monitor::MonitorPane(&m_window, limits);
+        m_window.setCentralWidget(m_pane);
+    }
 
     QMainWindow m_window;
-    app::MonitorPane* m_pane = new app::MonitorPane(&m_window);
+    monitor::MonitorPane* m_pane = new monitor::MonitorPane(&m_window);
 };
 
 // The first and last rows of the image that hold a pixel of exactly this colour (-1: none).
@@ -66,19 +71,73 @@ std::pair<int, int> RowsWithColour(const QImage& image, const QColor& colour) {
     return {first, last};
 }
 
-TEST_F(MonitorViewTest, EntriesArePaintedInTheirColoursInOrder) {
-    Show({QStringLiteral("TX: 01 02 03  2021-03-02 00:30:05:123")}, app::kTxEntryColour);
+QString Entry(int n) {
+    return QStringLiteral("RX: %1\nline two  ").arg(n);
+}
+
+TEST_F(MonitorPaneTest, KeepsTheNewestEntriesWithinItsBound) {
+    UseLimits({10, 1000});
+    for (int n = 0; n < 25; ++n) {
+        m_pane->AppendEntry(Entry(n), n % 2 ? monitor::kTxEntryColour : monitor::kRxEntryColour);
+        if (n % 4 == 0)
+            m_pane->FlushPending();
+    }
+    m_pane->FlushPending();
+    EXPECT_LE(m_pane->EntryCount(), 10);
+    QStringList expected;
+    for (qsizetype n = 25 - m_pane->EntryCount(); n < 25; ++n)
+        expected.append(Entry(static_cast<int>(n)));
+    EXPECT_EQ(m_pane->PaneText(), expected.join(QLatin1Char('\n')));
+    // Formats follow their entries after trimming.
+    const int firstNumber = m_pane->EntryText(0).section(QLatin1Char('\n'), 0, 0).mid(4).toInt();
+    EXPECT_EQ(m_pane->EntryColour(0), firstNumber % 2 ? monitor::kTxEntryColour : monitor::kRxEntryColour);
+}
+
+TEST_F(MonitorPaneTest, CharacterBoundDropsOldestAndClearEmptiesAll) {
+    UseLimits({1000, 100});
+    for (int n = 0; n < 30; ++n)
+        m_pane->AppendEntry(QString(9, QChar(u'a' + n % 26)), monitor::kRxEntryColour);
+    m_pane->FlushPending();
+    EXPECT_LE(m_pane->PaneText().size(), 100);
+    EXPECT_TRUE(m_pane->PaneText().endsWith(QString(9, QChar(u'a' + 29 % 26))));
+    m_pane->AppendEntry(QStringLiteral("x\r\ny\rz"), monitor::kTxEntryColour);
+    m_pane->FlushPending();
+    EXPECT_TRUE(m_pane->PaneText().endsWith(QStringLiteral("\nx\ny\nz")));
+    m_pane->AppendEntry(QStringLiteral("pending"), monitor::kTxEntryColour);
+    m_pane->ClearPane();
+    EXPECT_EQ(m_pane->PaneText(), QString());
+    EXPECT_EQ(m_pane->EntryCount(), 0);
+    m_pane->AppendEntry(QStringLiteral("again"), monitor::kTxEntryColour);
+    EXPECT_EQ(m_pane->PaneText(), QStringLiteral("again"));
+}
+
+TEST_F(MonitorPaneTest, TheNewestEntryIsShownEvenBeyondTheBounds) {
+    // Entries over the bound are dropped both while they wait for their batch and once shown.
+    UseLimits({2, 20});
+    const QString tooLong = QStringLiteral("RX: ") + QString(2000, QLatin1Char('B'));
+    Show({QStringLiteral("a"), QStringLiteral("b"), tooLong});
+    EXPECT_EQ(m_pane->PaneText(), tooLong);
+    Show({QStringLiteral("c")});
+    EXPECT_EQ(m_pane->PaneText(), QStringLiteral("c"));
+    Show({tooLong});
+    EXPECT_EQ(m_pane->PaneText(), tooLong);
+    EXPECT_EQ(m_pane->EntryColour(0), monitor::kRxEntryColour);
+    EXPECT_GT(Bar().maximum(), 0); // laid out and shown: many lines
+}
+
+TEST_F(MonitorPaneTest, EntriesArePaintedInTheirColoursInOrder) {
+    Show({QStringLiteral("TX: 01 02 03  2021-03-02 00:30:05:123")}, monitor::kTxEntryColour);
     Show({QStringLiteral("RX: 04 05   2021-03-02 00:30:05:124")});
     const QImage image = m_pane->viewport()->grab().toImage();
-    const auto [firstRed, lastRed] = RowsWithColour(image, app::kTxEntryColour);
-    const auto [firstBlue, lastBlue] = RowsWithColour(image, app::kRxEntryColour);
+    const auto [firstRed, lastRed] = RowsWithColour(image, monitor::kTxEntryColour);
+    const auto [firstBlue, lastBlue] = RowsWithColour(image, monitor::kRxEntryColour);
     ASSERT_GE(firstRed, 0);
     ASSERT_GE(firstBlue, 0);
     EXPECT_LT(lastRed, firstBlue);
     EXPECT_LT(lastBlue, image.height() / 2);
 }
 
-TEST_F(MonitorViewTest, LongEntriesWrapAndTheViewFollowsTheEnd) {
+TEST_F(MonitorPaneTest, LongEntriesWrapAndTheViewFollowsTheEnd) {
     Show({QStringLiteral("RX: ") + QString(2000, QLatin1Char('A'))});
     EXPECT_GT(Bar().maximum(), 0); // one entry, many lines
     EXPECT_EQ(Bar().value(), Bar().maximum());
@@ -92,7 +151,7 @@ TEST_F(MonitorViewTest, LongEntriesWrapAndTheViewFollowsTheEnd) {
     EXPECT_EQ(Bar().maximum(), 0);
 }
 
-TEST_F(MonitorViewTest, MouseSelectsAcrossEntriesAndWordsAndCtrlCCopies) {
+TEST_F(MonitorPaneTest, MouseSelectsAcrossEntriesAndWordsAndCtrlCCopies) {
     Show({QStringLiteral("TX: first"), QStringLiteral("RX: second"), QStringLiteral("RX: third")});
     // Drag from the start of the first line to past the end of the second.
     Mouse(QEvent::MouseButtonPress, QPoint(1, LineY(0)));
@@ -110,7 +169,7 @@ TEST_F(MonitorViewTest, MouseSelectsAcrossEntriesAndWordsAndCtrlCCopies) {
     EXPECT_EQ(m_pane->SelectedText(), QStringLiteral("RX:"));
 }
 
-TEST_F(MonitorViewTest, CtrlASelectsThePaneBeforeAWindowShortcut) {
+TEST_F(MonitorPaneTest, CtrlASelectsThePaneBeforeAWindowShortcut) {
     QAction about(&m_window);
     about.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     m_window.addAction(&about);
@@ -126,10 +185,8 @@ TEST_F(MonitorViewTest, CtrlASelectsThePaneBeforeAWindowShortcut) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("TX: 01\nRX: 02   stamp"));
 }
 
-TEST_F(MonitorViewTest, SelectionKeepsWhatRemainsWhenOldEntriesAreDropped) {
-    auto* bounded = new app::MonitorPane(&m_window, app::MonitorLimits{3, 1000});
-    m_window.setCentralWidget(bounded);
-    m_pane = bounded;
+TEST_F(MonitorPaneTest, SelectionKeepsWhatRemainsWhenOldEntriesAreDropped) {
+    UseLimits({3, 1000});
     Show({QStringLiteral("e0"), QStringLiteral("e1"), QStringLiteral("e2")});
     m_pane->SelectAll();
     Show({QStringLiteral("e3"), QStringLiteral("e4")});
@@ -138,14 +195,14 @@ TEST_F(MonitorViewTest, SelectionKeepsWhatRemainsWhenOldEntriesAreDropped) {
     EXPECT_FALSE(m_pane->HasSelection());
 }
 
-TEST_F(MonitorViewTest, ScreensReplacedInQuickSuccessionAreShownOnceMoreShortlyAfter) {
-    QSignalSpy shown(m_pane, &app::MonitorPane::batchShown);
+TEST_F(MonitorPaneTest, ScreensReplacedInQuickSuccessionAreShownOnceMoreShortlyAfter) {
+    QSignalSpy shown(m_pane, &monitor::MonitorPane::batchShown);
     QStringList screenful;
     for (int n = 0; n < 40; ++n)
         screenful.append(QStringLiteral("RX: %1").arg(n));
     const auto showScreenful = [&] {
         for (const QString& entry : screenful)
-            m_pane->AppendEntry(entry, app::kRxEntryColour);
+            m_pane->AppendEntry(entry, monitor::kRxEntryColour);
         m_pane->FlushPending();
     };
     showScreenful();
@@ -158,4 +215,4 @@ TEST_F(MonitorViewTest, ScreensReplacedInQuickSuccessionAreShownOnceMoreShortlyA
 }
 
 } // namespace
-} // namespace apptest
+} // namespace monitortest
