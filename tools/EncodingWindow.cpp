@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/MainWindowAccess.h"
 #include "core/ProfileStore.h"
+#include "core/SettingsKeys.h"
 #include "core/SettingsLocation.h"
 #include "crc/HexText.h"
 #include "tools/WindowPlacement.h"
@@ -95,8 +96,8 @@ TForm7::TForm7(core::MainWindowAccess& mainWindow, QWidget* parent)
 
     core::Guarded([this] {
         const core::ProfileStore store(core::SettingsFilePath());
-        m_mainWindow.SetTXEncoding(store.ReadInteger(kSettingSection, kTXEncodingKey, 0));
-        m_mainWindow.SetRXEncoding(store.ReadInteger(kSettingSection, kRXEncodingKey, 0));
+        m_mainWindow.SetTXEncoding(store.ReadInteger(core::kSettingSection, core::kTxEncodingKey, 0));
+        m_mainWindow.SetRXEncoding(store.ReadInteger(core::kSettingSection, core::kRxEncodingKey, 0));
         if (const auto text = EncodingText(m_mainWindow.TXEncoding()))
             m_comboBox1->setEditText(*text);
         if (const auto text = EncodingText(m_mainWindow.RXEncoding()))
@@ -118,8 +119,8 @@ void TForm7::Apply() {
     if (const auto encoding = EncodingFromText(m_comboBox2->currentText()))
         m_mainWindow.SetRXEncoding(*encoding);
     core::ProfileStore store(core::SettingsFilePath());
-    store.WriteInteger(kSettingSection, kTXEncodingKey, m_mainWindow.TXEncoding());
-    store.WriteInteger(kSettingSection, kRXEncodingKey, m_mainWindow.RXEncoding());
+    store.WriteInteger(core::kSettingSection, core::kTxEncodingKey, m_mainWindow.TXEncoding());
+    store.WriteInteger(core::kSettingSection, core::kRxEncodingKey, m_mainWindow.RXEncoding());
     hide();
 }
 
