@@ -1,5 +1,5 @@
 #pragma once
-// Automatic sending's decisions: the period, the ticks that must wait, the fields' key filters.
+// Automatic sending's decisions: the period, the ticks that must wait, the fields' limits.
 #include <QString>
 
 namespace app {
@@ -21,9 +21,5 @@ AutoSendPeriod PeriodForAutoSend(const QString& fieldText);
 // A tick sends only once everything queued by the earlier ticks has been written, so a period
 // shorter than the line needs never lets the writer's queue grow.
 inline bool TickMustWait(int pendingWriteRequests) { return pendingWriteRequests > 0; }
-
-// The key filter of the two number fields, for one typed character: backspace always passes;
-// a field already holding `limit` characters takes nothing else; otherwise digits only.
-bool KeyPassesFilter(const QString& fieldText, QChar typed, int limit);
 
 } // namespace app

@@ -8,11 +8,8 @@
 #include "app/SendLogic.h"
 #include "app/UpdateCheck.h"
 #include "comm/SerialComm.h"
-#include "core/ChecksumCommands.h"
+#include "core/ApplicationTitle.h"
 #include "core/DocumentsFolder.h"
-#include "core/Errors.h"
-#include "core/Launcher.h"
-#include "core/MessageSeam.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsLocation.h"
 #include "core/TimeStamp.h"
@@ -20,6 +17,13 @@
 #include "crc/TextCodec.h"
 #include "crc/Unit_CRC.h"
 #include "datalog/LogDatabase.h"
+#include "ui/ChecksumCommands.h"
+#include "ui/CloseQuestion.h"
+#include "ui/DigitKeyFilter.h"
+#include "ui/Guarded.h"
+#include "ui/Launcher.h"
+#include "ui/MessageSeam.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -97,7 +101,7 @@ QLineEdit* MakeNumberField(const char* objectName, const QString& caption, const
     field->setMaxLength(limit);
     field->setToolTip(hint);
     field->setAccessibleName(caption);
-    field->installEventFilter(new NumberKeyFilter(limit, field));
+    new ui::DigitKeyFilter(*field, limit);
     grid->addWidget(BuddyLabel(caption, field, parent), row, 0);
     grid->addWidget(field, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("毫秒"), parent), row, 2);
@@ -125,11 +129,8 @@ void TForm1::CentreOnScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    const QRect available = screen->availableGeometry();
-    resize(available.size() * 4 / 5);
-    QRect frame = frameGeometry();
-    frame.moveCenter(available.center());
-    move(frame.topLeft());
+    resize(screen->availableGeometry().size() * 4 / 5);
+    ui::centreOnScreen(*this, screen);
 }
 
 TForm1::~TForm1() { m_comm->StopComm(); }
@@ -305,7 +306,8 @@ QWidget* TForm1::BuildLeftColumn() {
         button->setFixedSize(120, 36);
         if (description.handler != nullptr) {
             const auto handler = description.handler;
-            connect(button, &QPushButton::clicked, this, [this, handler] { core::Guarded([&] { (this->*handler)(); }); });
+            connect(button, &QPushButton::clicked, this,
+                    [this, handler] { ui::Guarded([&] { (this->*handler)(); }); });
         }
         layout->addWidget(button);
     }
@@ -412,7 +414,8 @@ void TForm1::BuildMenus() {
     for (const Item& item : items) {
         QAction* action = AddMenuItem(item.item);
         const auto handler = item.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { core::Guarded([&] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { ui::Guarded([&] { (this->*handler)(); }); });
     }
     for (int order : {1, 4}) {
         QAction* separator = AddMenuItem(m_helpMenu, order, QString(), "");
@@ -462,7 +465,7 @@ void TForm1::ShowSecondaryWindow(QWidget& window) {
 
 void TForm1::ConnectHandlers() {
     auto guarded = [this](void (TForm1::*handler)()) {
-        return [this, handler] { core::Guarded([this, handler] { (this->*handler)(); }); };
+        return [this, handler] { ui::Guarded([this, handler] { (this->*handler)(); }); };
     };
     connect(m_startStop, &QPushButton::clicked, this, guarded(&TForm1::BitBtn1Click));
     connect(m_send, &QPushButton::clicked, this, guarded(&TForm1::Button5Click));
@@ -470,19 +473,20 @@ void TForm1::ConnectHandlers() {
     connect(m_timer2, &QTimer::timeout, this, guarded(&TForm1::Timer2Timer));
     connect(m_monitor, &MonitorPane::batchShown, this, &TForm1::RefreshCounterPanels);
     connect(m_crc16Button, &QPushButton::clicked, this, [this] {
-        core::Guarded([this] {
-            core::PlainTextHolder holder(*m_sendPane);
-            core::AppendCRC16(holder, m_sendMode->ItemIndex() == 1, m_crcVariant->currentText(), kCrc16ErrorTitle);
+        ui::Guarded([this] {
+            ui::PlainTextHolder holder(*m_sendPane);
+            ui::AppendCRC16(holder, m_sendMode->ItemIndex() == 1, m_crcVariant->currentText(),
+                            kCrc16ErrorTitle);
         });
     });
     connect(m_crc32Button, &QPushButton::clicked, this, [this] {
-        core::Guarded([this] {
-            core::PlainTextHolder holder(*m_sendPane);
-            core::AppendCRC32(holder, m_sendMode->ItemIndex() == 1);
+        ui::Guarded([this] {
+            ui::PlainTextHolder holder(*m_sendPane);
+            ui::AppendCRC32(holder, m_sendMode->ItemIndex() == 1);
         });
     });
     m_comm->OnReceiveData = [this](comm::TComm* sender, const char* buffer, std::uint16_t length) {
-        core::Guarded([&] { Comm1ReceiveData(sender, buffer, length); });
+        ui::Guarded([&] { Comm1ReceiveData(sender, buffer, length); });
     };
 }
 
@@ -543,17 +547,17 @@ void TForm1::OpenLog() {
         m_log->Open(fileName);
     } catch (const std::exception& error) {
         // Shown once; the program runs on without a log.
-        core::ReportException(error);
+        ui::ReportException(error);
     }
 }
 
 void TForm1::FormCloseQuery(bool& canClose) {
     if (RunningShown()) {
         canClose = false;
-        core::ShowMessage(kClosePortFirstMessage, kInfoCaption, core::MessageIcon::Information);
+        ui::ShowMessage(kClosePortFirstMessage, kInfoCaption, ui::MessageIcon::Information);
         return;
     }
-    if (!core::ConfirmWindowClose()) {
+    if (!ui::ConfirmWindowClose()) {
         canClose = false;
         return;
     }
@@ -565,7 +569,7 @@ void TForm1::FormCloseQuery(bool& canClose) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
     bool canClose = false;
-    core::Guarded([&] { FormCloseQuery(canClose); });
+    ui::Guarded([&] { FormCloseQuery(canClose); });
     if (!canClose) {
         event->ignore();
         return;
@@ -612,7 +616,7 @@ void TForm1::BitBtn1Click() {
         return;
     }
     if (!comm::ProbePort(m_portName->currentText())) {
-        core::ShowMessage(kProbeFailedMessage, kInfoCaption, core::MessageIcon::Information);
+        ui::ShowMessage(kProbeFailedMessage, kInfoCaption, ui::MessageIcon::Information);
         return;
     }
     ConfigurePort(*m_comm, {m_portName->currentText(), m_baudRate->currentText(), m_parity->currentIndex(),
@@ -622,7 +626,7 @@ void TForm1::BitBtn1Click() {
     } catch (...) {
         m_comm->StopComm();
         ShowPortState(false);
-        core::ShowStandardError(kStartFailedMessage);
+        ui::ShowStandardError(kStartFailedMessage);
         return;
     }
     m_logFailureReported = false;
@@ -634,7 +638,7 @@ void TForm1::BitBtn1Click() {
 void TForm1::Button5Click() {
     if (!m_comm->Connected()) {
         StopAutoSend();
-        core::ShowMessage(kPortNotOpenMessage, kInfoCaption, core::MessageIcon::Warning);
+        ui::ShowMessage(kPortNotOpenMessage, kInfoCaption, ui::MessageIcon::Warning);
         return;
     }
     if (m_sendMode->ItemIndex() != 1) {
@@ -645,11 +649,11 @@ void TForm1::Button5Click() {
     switch (decision.outcome) {
     case HexSendDecision::Outcome::Blank:
         StopAutoSend();
-        core::ShowMessage(kBlankSendMessage, kInfoCaption, core::MessageIcon::Warning);
+        ui::ShowMessage(kBlankSendMessage, kInfoCaption, ui::MessageIcon::Warning);
         return;
     case HexSendDecision::Outcome::BadHex:
         StopAutoSend();
-        core::ShowMessage(kBadHexMessage, kInputErrorCaption, core::MessageIcon::Warning);
+        ui::ShowMessage(kBadHexMessage, kInputErrorCaption, ui::MessageIcon::Warning);
         return;
     case HexSendDecision::Outcome::Send:
         m_sendPane->setPlainText(decision.canonicalText);
@@ -719,7 +723,8 @@ void TForm1::CheckBox1Click() {
         return;
     }
     if (!m_autoSend->isChecked())
-        core::ShowMessage(kOpenPortFirstMessage, kInfoCaption, core::MessageIcon::Question, core::MessageButtons::YesNo);
+        ui::ShowMessage(kOpenPortFirstMessage, kInfoCaption, ui::MessageIcon::Question,
+                        ui::MessageButtons::YesNo);
     m_autoSend->setChecked(false);
     StopTimer2();
     m_period->setEnabled(true);
@@ -786,7 +791,7 @@ void TForm1::ReportLogFailureOnce(const QString& message) {
     m_logFailureReported = true;
     // Shown after the receive handler returned, so the box's own event loop never runs
     // inside the handler.
-    QTimer::singleShot(0, this, [message] { core::ShowStandardError(message); });
+    QTimer::singleShot(0, this, [message] { ui::ShowStandardError(message); });
 }
 
 QString TForm1::LogConnectionName() const { return m_log->ConnectionName(); }
@@ -803,12 +808,8 @@ QString TForm1::StatusPanelText(int index) const { return m_statusPanels[index]-
 void TForm1::ShowAboutWindow() {
     if (m_aboutWindow == nullptr)
         return;
-    if (!m_aboutWindow->isVisible()) {
-        const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-        QRect frame = m_aboutWindow->frameGeometry();
-        frame.moveCenter(screen.center());
-        m_aboutWindow->move(frame.topLeft());
-    }
+    if (!m_aboutWindow->isVisible())
+        ui::centreOnScreen(*m_aboutWindow, screen());
     ShowSecondaryWindow(*m_aboutWindow);
 }
 
@@ -827,10 +828,10 @@ void TForm1::N26Click() {
 }
 
 void TForm1::StartTool(const QStringList& programs, const QString& toolName) {
-    if (!core::launcher().StartFirstAvailable(programs))
-        core::ShowMessage(QStringLiteral("未找到可用的%1程序，请安装以下程序之一：%2。")
-                              .arg(toolName, programs.join(QStringLiteral("、"))),
-                          kInfoCaption, core::MessageIcon::Warning);
+    if (!ui::launcher().StartFirstAvailable(programs))
+        ui::ShowMessage(QStringLiteral("未找到可用的%1程序，请安装以下程序之一：%2。")
+                            .arg(toolName, programs.join(QStringLiteral("、"))),
+                        kInfoCaption, ui::MessageIcon::Warning);
 }
 
 void TForm1::N14Click() { StartTool(kTextEditors, QStringLiteral("记事本")); }
@@ -845,7 +846,7 @@ void TForm1::SaveMonitorPane(DataFileKind kind) {
 void TForm1::OpenDataFolder(DataFileKind kind) {
     const QString folder = DataFolder(core::DocumentsFolder(), kind);
     EnsureFolder(folder);
-    core::launcher().OpenFolder(folder); // a file manager that fails to start is not reported
+    ui::launcher().OpenFolder(folder); // a file manager that fails to start is not reported
 }
 
 void TForm1::N19Click() { SaveMonitorPane(DataFileKind::Received); }
@@ -856,11 +857,17 @@ void TForm1::N21Click() { SaveMonitorPane(DataFileKind::Sent); }
 
 void TForm1::N22Click() { OpenDataFolder(DataFileKind::Sent); }
 
-void TForm1::N2Click() { core::OpenHelpPage(); }
+void TForm1::N2Click() {
+    ui::OpenHelpPage();
+}
 
-void TForm1::N7Click() { core::launcher().OpenUrl(QUrl(kWebSiteUrl)); }
+void TForm1::N7Click() {
+    ui::launcher().OpenUrl(QUrl(kWebSiteUrl));
+}
 
-void TForm1::N8Click() { core::launcher().OpenUrl(QUrl(kBlogUrl)); }
+void TForm1::N8Click() {
+    ui::launcher().OpenUrl(QUrl(kBlogUrl));
+}
 
 void TForm1::N3Click() { ShowAboutWindow(); }
 

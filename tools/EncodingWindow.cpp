@@ -1,12 +1,12 @@
 #include "tools/EncodingWindow.h"
 
-#include "core/Errors.h"
 #include "core/MainWindowAccess.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsLocation.h"
 #include "crc/HexText.h"
-#include "tools/WindowPlacement.h"
+#include "ui/Guarded.h"
+#include "ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -94,7 +94,7 @@ TForm7::TForm7(core::MainWindowAccess& mainWindow, QWidget* parent)
     }
     layout->addLayout(buttonRow);
 
-    core::Guarded([this] {
+    ui::Guarded([this] {
         const core::ProfileStore store(core::SettingsFilePath());
         m_mainWindow.SetTXEncoding(store.ReadInteger(core::kSettingSection, core::kTxEncodingKey, 0));
         m_mainWindow.SetRXEncoding(store.ReadInteger(core::kSettingSection, core::kRxEncodingKey, 0));
@@ -106,11 +106,11 @@ TForm7::TForm7(core::MainWindowAccess& mainWindow, QWidget* parent)
 }
 
 void TForm7::Button1Click() {
-    core::Guarded([this] { Apply(); });
+    ui::Guarded([this] { Apply(); });
 }
 
 void TForm7::Button2Click() {
-    core::Guarded([this] { hide(); });
+    ui::Guarded([this] { hide(); });
 }
 
 void TForm7::Apply() {
@@ -126,7 +126,7 @@ void TForm7::Apply() {
 
 void TForm7::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    CentreOnFirstShow(*this, m_centred);
+    ui::centreOnFirstShow(*this, m_centred);
 }
 
 } // namespace tools

@@ -165,7 +165,7 @@ TEST_F(EncodingWindowTest, OkOnAReadOnlyFolderReportsAndStaysOpen) {
 
     EXPECT_EQ(m_messages.count(), 1);
     EXPECT_EQ(m_messages.lastText(), QStringLiteral("Unable to write to %1").arg(m_path));
-    EXPECT_EQ(m_messages.shown().value(0).icon, core::MessageIcon::Error);
+    EXPECT_EQ(m_messages.shown().value(0).icon, ui::MessageIcon::Error);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(m_main.tx, 1); // the field changed before the write failed
     EXPECT_FALSE(QFile::exists(m_path));
