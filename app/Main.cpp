@@ -568,13 +568,13 @@ void TForm1::FormCloseQuery(bool& canClose) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    bool canClose = false;
-    ui::Guarded([&] { FormCloseQuery(canClose); });
-    if (!canClose) {
-        event->ignore();
+    ui::closeOnlyIf(*event, [this] {
+        bool canClose = false;
+        FormCloseQuery(canClose);
+        return canClose;
+    });
+    if (!event->isAccepted())
         return;
-    }
-    event->accept();
     // Ending the event loop ends the program. exit(), not quit(): quit() first asks every
     // window to close, and the other windows would ask their own questions.
     if (m_options.quitApplication)
