@@ -1,7 +1,7 @@
 #include "app/About.h"
 
 #include "app/Main.h"
-#include "core/MessageSeam.h"
+#include "core/ApplicationTitle.h"
 
 #include <QApplication>
 #include <QGridLayout>

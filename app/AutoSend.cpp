@@ -14,12 +14,4 @@ AutoSendPeriod PeriodForAutoSend(const QString& fieldText) {
     return {fieldText, std::max(core::StrToInt(trimmed), 0)};
 }
 
-bool KeyPassesFilter(const QString& fieldText, QChar typed, int limit) {
-    if (typed == QLatin1Char('\b'))
-        return true;
-    if (fieldText.size() >= limit)
-        return false;
-    return typed >= QLatin1Char('0') && typed <= QLatin1Char('9');
-}
-
 } // namespace app

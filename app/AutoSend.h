@@ -1,5 +1,5 @@
 #pragma once
-// Automatic sending's decisions: the period and the fields' key filters (the timer itself is
+// Automatic sending's decisions: the period and the fields' limits (the timer itself is
 // core/AutoSender.h).
 #include <QString>
 
@@ -19,8 +19,5 @@ struct AutoSendPeriod {
 // (throws core::AppError "'%s' is not a valid integer value"). Negative periods count as 0.
 AutoSendPeriod PeriodForAutoSend(const QString& fieldText);
 
-// The key filter of the two number fields, for one typed character: backspace always passes;
-// a field already holding `limit` characters takes nothing else; otherwise digits only.
-bool KeyPassesFilter(const QString& fieldText, QChar typed, int limit);
 
 } // namespace app

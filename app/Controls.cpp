@@ -1,9 +1,5 @@
 #include "app/Controls.h"
 
-#include "app/AutoSend.h"
-
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -30,21 +26,6 @@ void RadioGroup::SetItemIndex(int index) {
     for (QAbstractButton* button : m_buttons.buttons())
         button->setChecked(false);
     m_buttons.setExclusive(true);
-}
-
-bool NumberKeyFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto* edit = qobject_cast<QLineEdit*>(watched);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (edit == nullptr || key->key() == Qt::Key_Backspace)
-        return false;
-    const QString typed = key->text();
-    // Only keys that would type a character are filtered; shortcuts and movement pass.
-    if (typed.isEmpty() || !typed.at(0).isPrint() ||
-        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    return !KeyPassesFilter(edit->text(), typed.at(0), m_limit);
 }
 
 } // namespace app

@@ -1,9 +1,8 @@
 #pragma once
-// Small controls the main window builds from: an option group with an item index, and the
-// key filter of the number fields.
+// Small controls the main window builds from: an option group with an item index. (The key
+// filter of the number fields is ui/DigitKeyFilter.h.)
 #include <QButtonGroup>
 #include <QGroupBox>
-#include <QObject>
 #include <QStringList>
 
 namespace app {
@@ -21,20 +20,6 @@ public:
 
 private:
     QButtonGroup m_buttons;
-};
-
-// Typed characters other than digits (and anything once the field holds `limit`
-// characters) are swallowed; backspace and keys that type nothing pass.
-class NumberKeyFilter : public QObject {
-    Q_OBJECT
-public:
-    NumberKeyFilter(int limit, QObject* parent) : QObject(parent), m_limit(limit) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    int m_limit;
 };
 
 } // namespace app

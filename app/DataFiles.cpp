@@ -1,6 +1,7 @@
 #include "app/DataFiles.h"
 
 #include "core/Errors.h"
+#include "core/WriteBits.h"
 #include "crc/TextCodec.h"
 
 #include <QDir>
@@ -30,19 +31,12 @@ void EnsureFolder(const QString& folder) {
         throw core::AppError(QStringLiteral("无法创建文件夹“%1”。").arg(QDir::toNativeSeparators(folder)));
 }
 
-namespace {
-
-// A file or folder without any write bit is read-only for every user, root included.
-bool HasWriteBits(const QFileInfo& info) {
-    return info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
-}
-
-} // namespace
-
 void WriteDataFile(const QString& path, const QByteArray& content) {
     const QFileInfo target(path);
     EnsureFolder(target.absolutePath());
-    if (!HasWriteBits(QFileInfo(target.absolutePath())) || (target.exists() && !HasWriteBits(target)))
+    // The write-bits rule; anything else that stands in the way QSaveFile names below.
+    const core::WriteBlock block = core::writeBlockAt(path);
+    if (block == core::WriteBlock::ReadOnlyFolder || block == core::WriteBlock::ReadOnlyFile)
         throw core::AppError(
             QStringLiteral("无法保存文件“%1”：没有写入权限。").arg(QDir::toNativeSeparators(path)));
     QSaveFile file(path);

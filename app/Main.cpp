@@ -9,11 +9,8 @@
 #include "app/SendLogic.h"
 #include "app/UpdateCheck.h"
 #include "comm/SerialComm.h"
-#include "core/ChecksumCommands.h"
+#include "core/ApplicationTitle.h"
 #include "core/DocumentsFolder.h"
-#include "core/Errors.h"
-#include "core/Launcher.h"
-#include "core/MessageSeam.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsLocation.h"
 #include "core/TimeStamp.h"
@@ -21,6 +18,12 @@
 #include "crc/TextCodec.h"
 #include "crc/Unit_CRC.h"
 #include "datalog/LogDatabase.h"
+#include "ui/ChecksumCommands.h"
+#include "ui/CloseQuestion.h"
+#include "ui/Guarded.h"
+#include "ui/Launcher.h"
+#include "ui/MessageSeam.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -73,26 +76,26 @@ TForm1::~TForm1() { m_comm->StopComm(); }
 
 void TForm1::ConnectHandlers() {
     auto guarded = [this](void (TForm1::*handler)()) {
-        return [this, handler] { core::Guarded([this, handler] { (this->*handler)(); }); };
+        return [this, handler] { ui::Guarded([this, handler] { (this->*handler)(); }); };
     };
     connect(m_startStop, &QPushButton::clicked, this, guarded(&TForm1::BitBtn1Click));
     connect(m_send, &QPushButton::clicked, this, guarded(&TForm1::Button5Click));
     connect(m_autoSend, &QCheckBox::toggled, this, guarded(&TForm1::CheckBox1Click));
     connect(m_monitor, &MonitorPane::batchShown, this, &TForm1::RefreshCounterPanels);
     connect(m_crc16Button, &QPushButton::clicked, this, [this] {
-        core::Guarded([this] {
-            core::PlainTextHolder holder(*m_sendPane);
-            core::AppendCRC16(holder, m_sendMode->ItemIndex() == 1, m_crcVariant->currentText(), kCrc16ErrorTitle);
+        ui::Guarded([this] {
+            ui::PlainTextHolder holder(*m_sendPane);
+            ui::AppendCRC16(holder, m_sendMode->ItemIndex() == 1, m_crcVariant->currentText(), kCrc16ErrorTitle);
         });
     });
     connect(m_crc32Button, &QPushButton::clicked, this, [this] {
-        core::Guarded([this] {
-            core::PlainTextHolder holder(*m_sendPane);
-            core::AppendCRC32(holder, m_sendMode->ItemIndex() == 1);
+        ui::Guarded([this] {
+            ui::PlainTextHolder holder(*m_sendPane);
+            ui::AppendCRC32(holder, m_sendMode->ItemIndex() == 1);
         });
     });
     m_comm->OnReceiveData = [this](comm::TComm* sender, const char* buffer, std::uint16_t length) {
-        core::Guarded([&] { Comm1ReceiveData(sender, buffer, length); });
+        ui::Guarded([&] { Comm1ReceiveData(sender, buffer, length); });
     };
 }
 
@@ -154,17 +157,17 @@ void TForm1::OpenLog() {
         m_receivePath.SetLog(m_log.get());
     } catch (const std::exception& error) {
         // Shown once; the program runs on without a log.
-        core::ReportException(error);
+        ui::ReportException(error);
     }
 }
 
 void TForm1::FormCloseQuery(bool& canClose) {
     if (RunningShown()) {
         canClose = false;
-        core::ShowMessage(kClosePortFirstMessage, kInfoCaption, core::MessageIcon::Information);
+        ui::ShowMessage(kClosePortFirstMessage, kInfoCaption, ui::MessageIcon::Information);
         return;
     }
-    if (!core::ConfirmWindowClose()) {
+    if (!ui::ConfirmWindowClose()) {
         canClose = false;
         return;
     }
@@ -175,13 +178,13 @@ void TForm1::FormCloseQuery(bool& canClose) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    bool canClose = false;
-    core::Guarded([&] { FormCloseQuery(canClose); });
-    if (!canClose) {
-        event->ignore();
+    ui::closeOnlyIf(*event, [this] {
+        bool canClose = false;
+        FormCloseQuery(canClose);
+        return canClose;
+    });
+    if (!event->isAccepted())
         return;
-    }
-    event->accept();
     // Ending the event loop ends the program. exit(), not quit(): quit() first asks every
     // window to close, and the other windows would ask their own questions.
     if (m_options.quitApplication)
@@ -225,7 +228,7 @@ void TForm1::BitBtn1Click() {
         return;
     }
     if (!comm::ProbePort(m_portName->currentText())) {
-        core::ShowMessage(kProbeFailedMessage, kInfoCaption, core::MessageIcon::Information);
+        ui::ShowMessage(kProbeFailedMessage, kInfoCaption, ui::MessageIcon::Information);
         return;
     }
     ConfigurePort(*m_comm, {m_portName->currentText(), m_baudRate->currentText(), m_parity->currentIndex(),
@@ -235,7 +238,7 @@ void TForm1::BitBtn1Click() {
     } catch (...) {
         m_comm->StopComm();
         ShowPortState(false);
-        core::ShowStandardError(kStartFailedMessage);
+        ui::ShowStandardError(kStartFailedMessage);
         return;
     }
     m_receivePath.RearmLogFailureReport();
@@ -247,7 +250,7 @@ void TForm1::BitBtn1Click() {
 void TForm1::Button5Click() {
     if (!m_comm->Connected()) {
         StopAutoSend();
-        core::ShowMessage(kPortNotOpenMessage, kInfoCaption, core::MessageIcon::Warning);
+        ui::ShowMessage(kPortNotOpenMessage, kInfoCaption, ui::MessageIcon::Warning);
         return;
     }
     if (m_sendMode->ItemIndex() != 1) {
@@ -258,11 +261,11 @@ void TForm1::Button5Click() {
     switch (decision.outcome) {
     case HexSendDecision::Outcome::Blank:
         StopAutoSend();
-        core::ShowMessage(kBlankSendMessage, kInfoCaption, core::MessageIcon::Warning);
+        ui::ShowMessage(kBlankSendMessage, kInfoCaption, ui::MessageIcon::Warning);
         return;
     case HexSendDecision::Outcome::BadHex:
         StopAutoSend();
-        core::ShowMessage(kBadHexMessage, kInputErrorCaption, core::MessageIcon::Warning);
+        ui::ShowMessage(kBadHexMessage, kInputErrorCaption, ui::MessageIcon::Warning);
         return;
     case HexSendDecision::Outcome::Send:
         m_sendPane->setPlainText(decision.canonicalText);
@@ -311,7 +314,7 @@ void TForm1::CheckBox1Click() {
         return;
     }
     if (!m_autoSend->isChecked())
-        core::ShowMessage(kOpenPortFirstMessage, kInfoCaption, core::MessageIcon::Question, core::MessageButtons::YesNo);
+        ui::ShowMessage(kOpenPortFirstMessage, kInfoCaption, ui::MessageIcon::Question, ui::MessageButtons::YesNo);
     m_autoSend->setChecked(false);
     StopTimer2();
     m_period->setEnabled(true);
@@ -351,7 +354,7 @@ void TForm1::LogFrame(const QString& frameText) {
 void TForm1::ReportLogFailure(const QString& message) {
     // Shown after the receive handler returned, so the box's own event loop never runs
     // inside the handler.
-    QTimer::singleShot(0, this, [message] { core::ShowStandardError(message); });
+    QTimer::singleShot(0, this, [message] { ui::ShowStandardError(message); });
 }
 
 QString TForm1::LogConnectionName() const { return m_log->ConnectionName(); }
@@ -368,12 +371,8 @@ QString TForm1::StatusPanelText(int index) const { return m_statusPanels[index]-
 void TForm1::ShowAboutWindow() {
     if (m_aboutWindow == nullptr)
         return;
-    if (!m_aboutWindow->isVisible()) {
-        const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-        QRect frame = m_aboutWindow->frameGeometry();
-        frame.moveCenter(screen.center());
-        m_aboutWindow->move(frame.topLeft());
-    }
+    if (!m_aboutWindow->isVisible())
+        ui::centreOnScreen(*m_aboutWindow, screen());
     ShowSecondaryWindow(*m_aboutWindow);
 }
 
@@ -392,10 +391,10 @@ void TForm1::N26Click() {
 }
 
 void TForm1::StartTool(const QStringList& programs, const QString& toolName) {
-    if (!core::launcher().StartFirstAvailable(programs))
-        core::ShowMessage(QStringLiteral("未找到可用的%1程序，请安装以下程序之一：%2。")
+    if (!ui::launcher().StartFirstAvailable(programs))
+        ui::ShowMessage(QStringLiteral("未找到可用的%1程序，请安装以下程序之一：%2。")
                               .arg(toolName, programs.join(QStringLiteral("、"))),
-                          kInfoCaption, core::MessageIcon::Warning);
+                          kInfoCaption, ui::MessageIcon::Warning);
 }
 
 void TForm1::N14Click() { StartTool(kTextEditors, QStringLiteral("记事本")); }
@@ -410,7 +409,7 @@ void TForm1::SaveMonitorPane(DataFileKind kind) {
 void TForm1::OpenDataFolder(DataFileKind kind) {
     const QString folder = DataFolder(core::DocumentsFolder(), kind);
     EnsureFolder(folder);
-    core::launcher().OpenFolder(folder); // a file manager that fails to start is not reported
+    ui::launcher().OpenFolder(folder); // a file manager that fails to start is not reported
 }
 
 void TForm1::N19Click() { SaveMonitorPane(DataFileKind::Received); }
@@ -421,11 +420,11 @@ void TForm1::N21Click() { SaveMonitorPane(DataFileKind::Sent); }
 
 void TForm1::N22Click() { OpenDataFolder(DataFileKind::Sent); }
 
-void TForm1::N2Click() { core::OpenHelpPage(); }
+void TForm1::N2Click() { ui::OpenHelpPage(); }
 
-void TForm1::N7Click() { core::launcher().OpenUrl(QUrl(kWebSiteUrl)); }
+void TForm1::N7Click() { ui::launcher().OpenUrl(QUrl(kWebSiteUrl)); }
 
-void TForm1::N8Click() { core::launcher().OpenUrl(QUrl(kBlogUrl)); }
+void TForm1::N8Click() { ui::launcher().OpenUrl(QUrl(kBlogUrl)); }
 
 void TForm1::N3Click() { ShowAboutWindow(); }
 

@@ -1,53 +1,40 @@
 #include "app/MainSettings.h"
 
 #include "core/ProfileStore.h"
+#include "core/SettingsKeys.h"
 
 namespace app {
-namespace {
-
-const QString kPortNameKey = QStringLiteral("ADAAREFTDPNAG");
-const QString kBaudRateKey = QStringLiteral("ADABREFTDFSAG");
-const QString kParityKey = QStringLiteral("ADAAREFPPFSAG");
-const QString kByteSizeKey = QStringLiteral("ADAARBZTDFSAG");
-const QString kStopBitsKey = QStringLiteral("ADAARSBTDFSAG");
-const QString kTxEncodingKey = QStringLiteral("ADAAREFTDFSAG");
-const QString kRxEncodingKey = QStringLiteral("ADAAREFRDFSAG");
-const QString kTimeStampKey = QStringLiteral("ADAACCFDDFSAG");
-const QString kSendModeKey = QStringLiteral("ADAAREFDDFSAG");
-const QString kReceiveModeKey = QStringLiteral("ADABREFDDFSAG");
-const QString kFrameSplittingKey = QStringLiteral("ADACREFDDFSAG");
-
-} // namespace
 
 MainSettings ReadMainSettings(const core::ProfileStore& store) {
     const MainSettings defaults;
     MainSettings read;
-    read.portName = store.ReadString(kSettingSection, kPortNameKey, defaults.portName);
-    read.baudRate = store.ReadString(kSettingSection, kBaudRateKey, defaults.baudRate);
-    read.parityIndex = store.ReadInteger(kSettingSection, kParityKey, defaults.parityIndex);
-    read.byteSizeIndex = store.ReadInteger(kSettingSection, kByteSizeKey, defaults.byteSizeIndex);
-    read.stopBitsIndex = store.ReadInteger(kSettingSection, kStopBitsKey, defaults.stopBitsIndex);
-    read.txEncoding = store.ReadInteger(kSettingSection, kTxEncodingKey, defaults.txEncoding);
-    read.rxEncoding = store.ReadInteger(kSettingSection, kRxEncodingKey, defaults.rxEncoding);
-    read.sendMode = store.ReadInteger(kSettingSection, kSendModeKey, defaults.sendMode);
-    read.receiveMode = store.ReadInteger(kSettingSection, kReceiveModeKey, defaults.receiveMode);
-    read.frameSplitting = store.ReadInteger(kSettingSection, kFrameSplittingKey, defaults.frameSplitting);
-    read.timeStamps = store.ReadBool(kSettingSection, kTimeStampKey, defaults.timeStamps);
+    read.portName = store.ReadString(core::kSettingSection, core::kPortNameKey, defaults.portName);
+    read.baudRate = store.ReadString(core::kSettingSection, core::kBaudRateKey, defaults.baudRate);
+    read.parityIndex = store.ReadInteger(core::kSettingSection, core::kParityKey, defaults.parityIndex);
+    read.byteSizeIndex = store.ReadInteger(core::kSettingSection, core::kByteSizeKey, defaults.byteSizeIndex);
+    read.stopBitsIndex = store.ReadInteger(core::kSettingSection, core::kStopBitsKey, defaults.stopBitsIndex);
+    read.txEncoding = store.ReadInteger(core::kSettingSection, core::kTxEncodingKey, defaults.txEncoding);
+    read.rxEncoding = store.ReadInteger(core::kSettingSection, core::kRxEncodingKey, defaults.rxEncoding);
+    read.sendMode = store.ReadInteger(core::kSettingSection, core::kSendModeKey, defaults.sendMode);
+    read.receiveMode = store.ReadInteger(core::kSettingSection, core::kReceiveModeKey, defaults.receiveMode);
+    read.frameSplitting =
+        store.ReadInteger(core::kSettingSection, core::kFrameSplittingKey, defaults.frameSplitting);
+    read.timeStamps = store.ReadBool(core::kSettingSection, core::kTimeStampKey, defaults.timeStamps);
     return read;
 }
 
 void WriteMainSettings(core::ProfileStore& store, const MainSettings& settings) {
-    store.WriteString(kSettingSection, kPortNameKey, settings.portName);
-    store.WriteString(kSettingSection, kBaudRateKey, settings.baudRate);
-    store.WriteInteger(kSettingSection, kParityKey, settings.parityIndex);
-    store.WriteInteger(kSettingSection, kByteSizeKey, settings.byteSizeIndex);
-    store.WriteInteger(kSettingSection, kStopBitsKey, settings.stopBitsIndex);
-    store.WriteInteger(kSettingSection, kTxEncodingKey, settings.txEncoding);
-    store.WriteInteger(kSettingSection, kRxEncodingKey, settings.rxEncoding);
-    store.WriteBool(kSettingSection, kTimeStampKey, settings.timeStamps);
-    store.WriteInteger(kSettingSection, kSendModeKey, settings.sendMode);
-    store.WriteInteger(kSettingSection, kReceiveModeKey, settings.receiveMode);
-    store.WriteInteger(kSettingSection, kFrameSplittingKey, settings.frameSplitting);
+    store.WriteString(core::kSettingSection, core::kPortNameKey, settings.portName);
+    store.WriteString(core::kSettingSection, core::kBaudRateKey, settings.baudRate);
+    store.WriteInteger(core::kSettingSection, core::kParityKey, settings.parityIndex);
+    store.WriteInteger(core::kSettingSection, core::kByteSizeKey, settings.byteSizeIndex);
+    store.WriteInteger(core::kSettingSection, core::kStopBitsKey, settings.stopBitsIndex);
+    store.WriteInteger(core::kSettingSection, core::kTxEncodingKey, settings.txEncoding);
+    store.WriteInteger(core::kSettingSection, core::kRxEncodingKey, settings.rxEncoding);
+    store.WriteBool(core::kSettingSection, core::kTimeStampKey, settings.timeStamps);
+    store.WriteInteger(core::kSettingSection, core::kSendModeKey, settings.sendMode);
+    store.WriteInteger(core::kSettingSection, core::kReceiveModeKey, settings.receiveMode);
+    store.WriteInteger(core::kSettingSection, core::kFrameSplittingKey, settings.frameSplitting);
 }
 
 } // namespace app

@@ -9,8 +9,6 @@ class ProfileStore;
 
 namespace app {
 
-inline const QString kSettingSection = QStringLiteral("Setting");
-
 struct MainSettings {
     QString portName = QStringLiteral("COM1");
     QString baudRate = QStringLiteral("115200");

@@ -5,8 +5,10 @@
 #include "app/AutoSend.h"
 #include "app/Controls.h"
 #include "core/AutoSender.h"
-#include "core/Errors.h"
 #include "crc/Unit_CRC.h"
+#include "ui/DigitKeyFilter.h"
+#include "ui/Guarded.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,7 +79,7 @@ QLineEdit* MakeNumberField(const char* objectName, const QString& caption, const
     field->setMaxLength(limit);
     field->setToolTip(hint);
     field->setAccessibleName(caption);
-    field->installEventFilter(new NumberKeyFilter(limit, field));
+    new ui::DigitKeyFilter(*field, limit);
     grid->addWidget(BuddyLabel(caption, field, parent), row, 0);
     grid->addWidget(field, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("毫秒"), parent), row, 2);
@@ -90,11 +92,8 @@ void TForm1::CentreOnScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    const QRect available = screen->availableGeometry();
-    resize(available.size() * 4 / 5);
-    QRect frame = frameGeometry();
-    frame.moveCenter(available.center());
-    move(frame.topLeft());
+    resize(screen->availableGeometry().size() * 4 / 5);
+    ui::centreOnScreen(*this, screen);
 }
 
 // ---- Layout ---------------------------------------------------------------------------
@@ -126,7 +125,7 @@ void TForm1::BuildControls() {
     BuildStatusBar();
     BuildMenus();
 
-    m_timer2 = new core::AutoSender(*this, [this] { core::Guarded([this] { Button5Click(); }); },
+    m_timer2 = new core::AutoSender(*this, [this] { ui::Guarded([this] { Button5Click(); }); },
                                     QStringLiteral("Timer2"), this);
 }
 
@@ -268,7 +267,7 @@ QWidget* TForm1::BuildLeftColumn() {
         button->setFixedSize(120, 36);
         if (description.handler != nullptr) {
             const auto handler = description.handler;
-            connect(button, &QPushButton::clicked, this, [this, handler] { core::Guarded([&] { (this->*handler)(); }); });
+            connect(button, &QPushButton::clicked, this, [this, handler] { ui::Guarded([&] { (this->*handler)(); }); });
         }
         layout->addWidget(button);
     }
@@ -375,7 +374,7 @@ void TForm1::BuildMenus() {
     for (const Item& item : items) {
         QAction* action = AddMenuItem(item.item);
         const auto handler = item.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { core::Guarded([&] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this, [this, handler] { ui::Guarded([&] { (this->*handler)(); }); });
     }
     for (int order : {1, 4}) {
         QAction* separator = AddMenuItem(m_helpMenu, order, QString(), "");

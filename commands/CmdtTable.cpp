@@ -1,6 +1,7 @@
 #include "commands/CmdtTable.h"
 
 #include "core/ProfileStore.h"
+#include "core/SettingsKeys.h"
 
 #include <QStringList>
 #include <type_traits>
@@ -9,8 +10,8 @@ namespace commands {
 
 namespace {
 
-QString NumberedKey(const char* stem, int number) {
-    return QString::fromLatin1(stem) + QString::number(number);
+QString NumberedKey(const QString& stem, int number) {
+    return stem + QString::number(number);
 }
 
 // Calls visit(key, field) for the 83 fields in write order: commands and periods, the flags,
@@ -24,11 +25,11 @@ template <typename Table, typename Visitor> void VisitInWriteOrder(Table& table,
         visit(CycleKey(n), table.rows[n - 1].cycle);
     for (int n = 1; n <= kRowCount; ++n)
         visit(AutoSendKey(n), table.rows[n - 1].autoSend);
-    visit(kAllRowsKey, table.allRowsAutoSend);
-    visit(kHexModeKey, table.hexMode);
+    visit(core::kCmdtAllRowsKey, table.allRowsAutoSend);
+    visit(core::kCmdtHexModeKey, table.hexMode);
     for (int n = 1; n <= kRowCount; ++n)
         visit(VariantKey(n), table.rows[n - 1].variant);
-    visit(kBottomVariantKey, table.bottomVariant);
+    visit(core::kCmdtBottomVariantKey, table.bottomVariant);
 }
 
 template <typename Field> constexpr bool kIsFlag = std::is_same_v<std::remove_cvref_t<Field>, bool>;
@@ -36,19 +37,19 @@ template <typename Field> constexpr bool kIsFlag = std::is_same_v<std::remove_cv
 } // namespace
 
 QString CommandKey(int row) {
-    return NumberedKey("ADASDAFER", row);
+    return NumberedKey(core::kCmdtTextKeyStem, row);
 }
 QString PeriodKey(int row) {
-    return NumberedKey("ADASDAFER", kRowCount + row);
+    return NumberedKey(core::kCmdtTextKeyStem, kRowCount + row);
 }
 QString CycleKey(int row) {
-    return NumberedKey("ADASDHFER", row);
+    return NumberedKey(core::kCmdtFlagKeyStem, row);
 }
 QString AutoSendKey(int row) {
-    return NumberedKey("ADASDHFER", kRowCount + row);
+    return NumberedKey(core::kCmdtFlagKeyStem, kRowCount + row);
 }
 QString VariantKey(int row) {
-    return NumberedKey("ADASDFFER", row);
+    return NumberedKey(core::kCmdtVariantKeyStem, row);
 }
 
 QStringList CmdtKeysInWriteOrder() {
@@ -62,9 +63,9 @@ CmdtTable LoadCmdtTable(const core::ProfileStore& store) {
     CmdtTable table;
     VisitInWriteOrder(table, [&store](const QString& key, auto& value) {
         if constexpr (kIsFlag<decltype(value)>)
-            value = store.ReadBool(kCmdtSection, key, value);
+            value = store.ReadBool(core::kCmdtSection, key, value);
         else
-            value = store.ReadString(kCmdtSection, key, value);
+            value = store.ReadString(core::kCmdtSection, key, value);
     });
     return table;
 }
@@ -72,9 +73,9 @@ CmdtTable LoadCmdtTable(const core::ProfileStore& store) {
 void StoreCmdtTable(core::ProfileStore& store, const CmdtTable& table) {
     VisitInWriteOrder(table, [&store](const QString& key, const auto& value) {
         if constexpr (kIsFlag<decltype(value)>)
-            store.WriteBool(kCmdtSection, key, value);
+            store.WriteBool(core::kCmdtSection, key, value);
         else
-            store.WriteString(kCmdtSection, key, value);
+            store.WriteString(core::kCmdtSection, key, value);
     });
 }
 

@@ -13,7 +13,6 @@ class ProfileStore;
 namespace commands {
 
 inline constexpr int kRowCount = 16;
-inline const QString kCmdtSection = QStringLiteral("Cmdt");
 inline const QString kDefaultPeriod = QStringLiteral("100");
 
 struct CmdtRow {
@@ -36,15 +35,12 @@ struct CmdtTable {
     bool operator==(const CmdtTable&) const = default;
 };
 
-// Keys of row n (1 to 16) and of the window.
+// Keys of row n (1 to 16); the window's own keys are in core/SettingsKeys.h.
 QString CommandKey(int row);  // ADASDAFER1..16
 QString PeriodKey(int row);   // ADASDAFER17..32
 QString CycleKey(int row);    // ADASDHFER1..16
 QString AutoSendKey(int row); // ADASDHFER17..32
 QString VariantKey(int row);  // ADASDFFER1..16
-inline const QString kAllRowsKey = QStringLiteral("ADASDHFER33");
-inline const QString kHexModeKey = QStringLiteral("ADASDFEER2");
-inline const QString kBottomVariantKey = QStringLiteral("ADASDFFER17");
 
 // The 83 keys in the order StoreCmdtTable writes them.
 QStringList CmdtKeysInWriteOrder();

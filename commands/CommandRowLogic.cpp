@@ -25,15 +25,6 @@ int AutoSendInterval(const QString& periodText) {
     return period > 0 ? period : 0;
 }
 
-bool PeriodKeyAllowed(const QString& keyText) {
-    for (const QChar c : keyText) {
-        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (c.isPrint() && !digit)
-            return false;
-    }
-    return true;
-}
-
 QString WithDefaultCmdtExtension(const QString& fileName) {
     const QFileInfo file(fileName);
     if (!file.suffix().isEmpty() || file.exists())

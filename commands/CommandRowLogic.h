@@ -24,10 +24,6 @@ RowSendPlan PlanRowSend(bool connected, bool hexMode, const QString& command);
 // whole number throws core::AppError "'%s' is not a valid integer value".
 int AutoSendInterval(const QString& periodText);
 
-// Keys typed into a period edit: digits and control keys (backspace, the clipboard shortcuts)
-// pass; every other printable character is discarded.
-bool PeriodKeyAllowed(const QString& keyText);
-
 // A chosen command-set file name without an extension gets ".cmdt", unless a file of exactly
 // that name exists.
 QString WithDefaultCmdtExtension(const QString& fileName);

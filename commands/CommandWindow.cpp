@@ -3,29 +3,28 @@
 #include "commands/CmdtFileDialog.h"
 #include "commands/CommandRowLogic.h"
 #include "core/AutoSender.h"
-#include "core/ChecksumCommands.h"
 #include "core/DocumentsFolder.h"
-#include "core/Errors.h"
-#include "core/Launcher.h"
 #include "core/MainWindowAccess.h"
-#include "core/MessageSeam.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsLocation.h"
 #include "crc/HexText.h"
 #include "crc/Unit_CRC.h"
+#include "ui/ChecksumCommands.h"
+#include "ui/CloseQuestion.h"
+#include "ui/DigitKeyFilter.h"
+#include "ui/Guarded.h"
+#include "ui/Launcher.h"
+#include "ui/MessageSeam.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStatusBar>
 
 namespace commands {
@@ -80,7 +79,7 @@ QComboBox* MakeVariantBox(QWidget* parent) {
 }
 
 void Warn(const QString& text, const QString& title) {
-    core::ShowMessage(text, title, core::MessageIcon::Warning);
+    ui::ShowMessage(text, title, ui::MessageIcon::Warning);
 }
 
 } // namespace
@@ -110,8 +109,7 @@ TForm9::TForm9(core::MainWindowAccess& mainWindow, QWidget* parent)
 
     adjustSize();
     setFixedSize(size());
-    if (const QScreen* shown = screen())
-        move(shown->availableGeometry().center() - rect().center());
+    ui::centreOnScreen(*this);
 
     FormCreate();
 }
@@ -133,7 +131,7 @@ void TForm9::BuildRows(QWidget* area) {
         row.period =
             Place(new QLineEdit(kDefaultPeriod, area), kPeriodColumn, top, Numbered("Edit", kRowCount + n));
         row.period->setAlignment(Qt::AlignCenter);
-        row.period->installEventFilter(this);
+        new ui::DigitKeyFilter(*row.period);
         Place(new QLabel(QStringLiteral("MS"), area), kMsColumn, top);
         row.variant = Place(MakeVariantBox(area), kVariantColumn, top, Numbered("ComboBox", n));
         row.appendCrc = Place(new QPushButton(QStringLiteral("+CRC16"), area), kAppendColumn, top,
@@ -142,7 +140,7 @@ void TForm9::BuildRows(QWidget* area) {
         row.cycle->setObjectName(Numbered("CheckBox", n));
         row.cycle->setVisible(false);
         row.timer = new core::AutoSender(
-            m_mainWindow, [this, n] { core::Guarded([&] { SendRow(n); }); }, Numbered("Timer", n), this);
+            m_mainWindow, [this, n] { ui::Guarded([&] { SendRow(n); }); }, Numbered("Timer", n), this);
         ConnectRow(n);
     }
 }
@@ -150,11 +148,11 @@ void TForm9::BuildRows(QWidget* area) {
 void TForm9::ConnectRow(int n) {
     CommandRow& row = m_rows[n - 1];
     connect(row.clear, &QPushButton::clicked, this, [&row] { row.command->clear(); });
-    connect(row.send, &QPushButton::clicked, this, [this, n] { core::Guarded([&] { SendRow(n); }); });
+    connect(row.send, &QPushButton::clicked, this, [this, n] { ui::Guarded([&] { SendRow(n); }); });
     connect(row.appendCrc, &QPushButton::clicked, this,
-            [this, n] { core::Guarded([&] { AppendRowCRC16(n); }); });
+            [this, n] { ui::Guarded([&] { AppendRowCRC16(n); }); });
     // toggled, not clicked: a box ticked from code runs the rule just as a click does.
-    connect(row.autoSend, &QCheckBox::toggled, this, [this, n] { core::Guarded([&] { ApplyAutoSend(n); }); });
+    connect(row.autoSend, &QCheckBox::toggled, this, [this, n] { ui::Guarded([&] { ApplyAutoSend(n); }); });
 }
 
 void TForm9::BuildBottomRow(QWidget* area) {
@@ -178,19 +176,19 @@ void TForm9::BuildBottomRow(QWidget* area) {
     m_allRowsAutoSend->setObjectName(QStringLiteral("CheckBox33"));
     m_allRowsAutoSend->setVisible(false);
 
-    connect(import, &QPushButton::clicked, this, [this] { core::Guarded([&] { Button52Click(); }); });
-    connect(exportButton, &QPushButton::clicked, this, [this] { core::Guarded([&] { Button53Click(); }); });
-    connect(clearAll, &QPushButton::clicked, this, [this] { core::Guarded([&] { Button49Click(); }); });
-    connect(appendAll, &QPushButton::clicked, this, [this] { core::Guarded([&] { Button51Click(); }); });
+    connect(import, &QPushButton::clicked, this, [this] { ui::Guarded([&] { Button52Click(); }); });
+    connect(exportButton, &QPushButton::clicked, this, [this] { ui::Guarded([&] { Button53Click(); }); });
+    connect(clearAll, &QPushButton::clicked, this, [this] { ui::Guarded([&] { Button49Click(); }); });
+    connect(appendAll, &QPushButton::clicked, this, [this] { ui::Guarded([&] { Button51Click(); }); });
     connect(m_allRowsAutoSend, &QCheckBox::toggled, this,
-            [this] { core::Guarded([&] { CheckBox33Click(); }); });
+            [this] { ui::Guarded([&] { CheckBox33Click(); }); });
 }
 
 void TForm9::BuildMenu() {
     const auto addItem = [this](QMenu* menu, const QString& caption, const QString& name, auto handler) {
         QAction* item = menu->addAction(caption);
         item->setObjectName(name);
-        connect(item, &QAction::triggered, this, [handler] { core::Guarded(handler); });
+        connect(item, &QAction::triggered, this, [handler] { ui::Guarded(handler); });
         return item;
     };
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
@@ -199,12 +197,12 @@ void TForm9::BuildMenu() {
     file->addSeparator();
     addItem(file, QStringLiteral("退出"), QStringLiteral("ExitItem"), [this] { close(); });
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    addItem(help, QStringLiteral("帮助"), QStringLiteral("HelpItem"), [] { core::OpenHelpPage(); });
+    addItem(help, QStringLiteral("帮助"), QStringLiteral("HelpItem"), [] { ui::OpenHelpPage(); });
     addItem(help, QStringLiteral("关于"), QStringLiteral("N4"), [this] { m_mainWindow.ShowAboutWindow(); });
 }
 
 void TForm9::FormCreate() {
-    core::Guarded([this] { ReadCmdtSection(core::SettingsFilePath()); });
+    ui::Guarded([this] { ReadCmdtSection(core::SettingsFilePath()); });
 }
 
 CmdtTable TForm9::CurrentTable() const {
@@ -299,8 +297,8 @@ void TForm9::ApplyAutoSend(int n) {
 
 void TForm9::AppendRowCRC16(int n) {
     CommandRow& row = m_rows[n - 1];
-    core::LineEditHolder holder(*row.command);
-    core::AppendCRC16(holder, HexMode(), row.variant->currentText(), kInfoTitle);
+    ui::LineEditHolder holder(*row.command);
+    ui::AppendCRC16(holder, HexMode(), row.variant->currentText(), kInfoTitle);
 }
 
 void TForm9::Button49Click() {
@@ -311,7 +309,7 @@ void TForm9::Button49Click() {
 void TForm9::Button51Click() {
     // Each row with its own variant; a message for one row does not stop the rows after it.
     for (int n = 1; n <= kRowCount; ++n)
-        core::Guarded([&] { AppendRowCRC16(n); });
+        ui::Guarded([&] { AppendRowCRC16(n); });
 }
 
 void TForm9::CheckBox33Click() {
@@ -323,7 +321,7 @@ void TForm9::CheckBox33Click() {
         if (box->isChecked() != on)
             box->setChecked(on);
         else
-            core::Guarded([&] { ApplyAutoSend(n); });
+            ui::Guarded([&] { ApplyAutoSend(n); });
     }
 }
 
@@ -346,7 +344,7 @@ void TForm9::Button53Click() {
 }
 
 bool TForm9::FormCloseQuery() {
-    if (!core::ConfirmWindowClose())
+    if (!ui::ConfirmWindowClose())
         return false;
     WriteCmdtSection(core::SettingsFilePath());
     return true;
@@ -354,20 +352,7 @@ bool TForm9::FormCloseQuery() {
 
 void TForm9::closeEvent(QCloseEvent* event) {
     // Stays open unless the user confirmed and the table was written.
-    event->ignore();
-    core::Guarded([&] {
-        if (FormCloseQuery())
-            event->accept();
-    });
-}
-
-bool TForm9::eventFilter(QObject* watched, QEvent* event) {
-    // Only the period edits are watched: they take digits and control keys only.
-    if (event->type() == QEvent::KeyPress)
-        return !PeriodKeyAllowed(static_cast<QKeyEvent*>(event)->text());
-    if (event->type() == QEvent::InputMethod)
-        return !PeriodKeyAllowed(static_cast<QInputMethodEvent*>(event)->commitString());
-    return QMainWindow::eventFilter(watched, event);
+    ui::closeOnlyIf(*event, [this] { return FormCloseQuery(); });
 }
 
 } // namespace commands

@@ -1,43 +1,26 @@
 #pragma once
-// "+CRC16" and "+CRC32" on an editable text: canonicalise in HEX mode, append the checksum,
-// show the messages of the failures. The arithmetic lives in crc/ChecksumAppend.h.
+// What "+CRC16" and "+CRC32" do to an editable command text: canonicalise it in HEX mode,
+// append the checksum, or name the failure. The arithmetic lives in crc/ChecksumAppend.h; the
+// edits and message boxes that carry these decisions out live in ui/ChecksumCommands.h.
 #include <QString>
-
-class QLineEdit;
-class QPlainTextEdit;
+#include <optional>
 
 namespace core {
 
-// An edit whose text is read and replaced.
-class TextHolder {
-public:
-    virtual ~TextHolder() = default;
-    virtual QString text() const = 0;
-    virtual void setText(const QString& text) = 0;
-};
+struct ChecksumEdit {
+    std::optional<QString> text; // the edit's new text; none when it stays as it is
+    QString warning;             // shown after the edit when not empty, under warningCaption
+    QString warningCaption;
 
-class LineEditHolder final : public TextHolder {
-public:
-    explicit LineEditHolder(QLineEdit& edit) : m_edit(edit) {}
-    QString text() const override;
-    void setText(const QString& text) override;
-private:
-    QLineEdit& m_edit;
-};
-
-class PlainTextHolder final : public TextHolder {
-public:
-    explicit PlainTextHolder(QPlainTextEdit& edit) : m_edit(edit) {}
-    QString text() const override;
-    void setText(const QString& text) override;
-private:
-    QPlainTextEdit& m_edit;
+    bool operator==(const ChecksumEdit&) const = default;
 };
 
 // Blank text: nothing. Bad hexadecimal text: "十六进制输入格式有误！" under errorTitle.
-// Unknown variant: nothing appended, a message naming the variant text.
-void AppendCRC16(TextHolder& holder, bool hexMode, const QString& variantName, const QString& errorTitle);
-// Blank text: "发送内容不能为空！" / "信息提示：". Bad hexadecimal text: "十六进制输入格式有误！" / "信息提示".
-void AppendCRC32(TextHolder& holder, bool hexMode);
+// Unknown variant: the text canonicalised, nothing appended, a warning naming the variant.
+ChecksumEdit crc16AppendEdit(const QString& text, bool hexMode, const QString& variantName,
+                             const QString& errorTitle);
+// Blank text: "发送内容不能为空！" / "信息提示：". Bad hexadecimal text: "十六进制输入格式有误！" /
+// "信息提示".
+ChecksumEdit crc32AppendEdit(const QString& text, bool hexMode);
 
 } // namespace core

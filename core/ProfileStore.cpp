@@ -2,6 +2,8 @@
 
 #include "core/Conversions.h"
 #include "core/Errors.h"
+#include "core/UniqueFd.h"
+#include "core/WriteBits.h"
 #include "crc/TextCodec.h"
 
 #include <QDir>
@@ -255,22 +257,6 @@ QByteArray Serialize(const ProfileText& profile) {
     return *Assemble(profile, FileEncoding::Utf8);
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    bool close() { return ::close(std::exchange(m_fd, -1)) == 0; }
-
-private:
-    int m_fd;
-};
-
 bool WriteAll(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
@@ -286,25 +272,19 @@ bool WriteAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
-constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
-
 // Replaces the file by a complete new one: the bytes go to a temporary file in the same
 // folder, reach the disk, and the rename swaps it in, so no reader ever sees half a file.
-// A file or folder without write bits is read-only for every user, root included.
+// The write-bits rule (core/WriteBits.h) decides first: root would pass every other check.
 bool ReplaceFile(const QString& path, const QByteArray& bytes) {
     const QFileInfo info(path);
     const QString target = info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
     const QByteArray targetName = QFile::encodeName(target);
     const QByteArray folderName = QFile::encodeName(QFileInfo(target).absolutePath());
 
-    struct stat folderStat{};
-    if (::stat(folderName.constData(), &folderStat) != 0 || !S_ISDIR(folderStat.st_mode)
-        || (folderStat.st_mode & kWriteBits) == 0)
+    if (writeBlockAt(target) != WriteBlock::None)
         return false;
     struct stat targetStat{};
     const bool targetExists = ::stat(targetName.constData(), &targetStat) == 0;
-    if (targetExists && (!S_ISREG(targetStat.st_mode) || (targetStat.st_mode & kWriteBits) == 0))
-        return false;
 
     QByteArray tempName;
     int fd = -1;
@@ -315,8 +295,8 @@ bool ReplaceFile(const QString& path, const QByteArray& bytes) {
         if (fd < 0 && errno != EEXIST)
             return false;
     }
-    FileDescriptor temp(fd);
-    if (temp.get() < 0)
+    UniqueFd temp(fd);
+    if (!temp)
         return false;
     bool written = WriteAll(temp.get(), bytes);
     if (written && targetExists) {

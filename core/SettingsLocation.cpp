@@ -1,5 +1,7 @@
 #include "core/SettingsLocation.h"
 
+#include "core/WriteBits.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -20,14 +22,10 @@ QString& PathInForce() {
     return path;
 }
 
-// A folder without any write bit counts as read-only even for root, who would otherwise
-// pass every access check.
+// The write-bits rule first: root passes every access check.
 bool FolderWritable(const QString& folder) {
     const QFileInfo info(folder);
-    if (!info.isDir())
-        return false;
-    const auto writeBits = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (!(info.permissions() & writeBits))
+    if (!info.isDir() || !hasWriteBit(info))
         return false;
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }

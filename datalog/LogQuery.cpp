@@ -39,10 +39,6 @@ RecordCountCheck CheckRecordCount(const QString& text) {
     return {trimmed.toInt(), QString()};
 }
 
-bool IsRecordCountCharacter(QChar typed) {
-    return (typed >= QLatin1Char('0') && typed <= QLatin1Char('9')) || typed == QChar(0x08);
-}
-
 QString CappedRecordCountText(const QString& text) {
     if (IsAllDigits(text) && ExceedsCeiling(text))
         return QString::number(kMaxRecordCount);

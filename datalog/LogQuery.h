@@ -24,8 +24,6 @@ struct RecordCountCheck {
 // anything else are refused with a message.
 RecordCountCheck CheckRecordCount(const QString& text);
 
-// The count field's key filter: digits and backspace are typed, other characters discarded.
-bool IsRecordCountCharacter(QChar typed);
 // Text standing for a number above 65536 becomes "65536"; everything else stays.
 QString CappedRecordCountText(const QString& text);
 

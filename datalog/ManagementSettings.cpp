@@ -1,6 +1,7 @@
 #include "datalog/ManagementSettings.h"
 
 #include "core/ProfileStore.h"
+#include "core/SettingsKeys.h"
 #include "datalog/LogQuery.h"
 
 #include <QLocale>
@@ -53,28 +54,28 @@ std::optional<QTime> ParseStoredTime(const QString& text) {
 
 QueryRange ReadQueryRange(const core::ProfileStore& store) {
     QueryRange range;
-    range.countText = store.ReadString(kSettingSection, kRecordCountKey, QString());
+    range.countText = store.ReadString(core::kSettingSection, core::kRecordCountKey, QString());
     if (range.countText.trimmed().isEmpty())
         range.countText = kDefaultRecordCountText;
     const auto date = [&](const QString& key) {
-        return ParseStoredDate(store.ReadString(kSettingSection, key, QString())).value_or(kZeroDate);
+        return ParseStoredDate(store.ReadString(core::kSettingSection, key, QString())).value_or(kZeroDate);
     };
     const auto time = [&](const QString& key) {
-        return ParseStoredTime(store.ReadString(kSettingSection, key, QString())).value_or(QTime(0, 0));
+        return ParseStoredTime(store.ReadString(core::kSettingSection, key, QString())).value_or(QTime(0, 0));
     };
-    range.startDate = date(kStartDateKey);
-    range.startTime = time(kStartTimeKey);
-    range.endDate = date(kEndDateKey);
-    range.endTime = time(kEndTimeKey);
+    range.startDate = date(core::kStartDateKey);
+    range.startTime = time(core::kStartTimeKey);
+    range.endDate = date(core::kEndDateKey);
+    range.endTime = time(core::kEndTimeKey);
     return range;
 }
 
 void WriteQueryRange(core::ProfileStore& store, const QueryRange& range) {
-    store.WriteString(kSettingSection, kRecordCountKey, range.countText);
-    store.WriteString(kSettingSection, kStartDateKey, FormatStoredDate(range.startDate));
-    store.WriteString(kSettingSection, kStartTimeKey, FormatStoredTime(range.startTime));
-    store.WriteString(kSettingSection, kEndDateKey, FormatStoredDate(range.endDate));
-    store.WriteString(kSettingSection, kEndTimeKey, FormatStoredTime(range.endTime));
+    store.WriteString(core::kSettingSection, core::kRecordCountKey, range.countText);
+    store.WriteString(core::kSettingSection, core::kStartDateKey, FormatStoredDate(range.startDate));
+    store.WriteString(core::kSettingSection, core::kStartTimeKey, FormatStoredTime(range.startTime));
+    store.WriteString(core::kSettingSection, core::kEndDateKey, FormatStoredDate(range.endDate));
+    store.WriteString(core::kSettingSection, core::kEndTimeKey, FormatStoredTime(range.endTime));
 }
 
 } // namespace datalog

@@ -1,6 +1,6 @@
 #pragma once
 // The data management window's five keys in section "Setting" of the settings file: the
-// record count and the start and end of the query's time window.
+// record count and the start and end of the query's time window (names in core/SettingsKeys.h).
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -11,13 +11,6 @@ class ProfileStore;
 }
 
 namespace datalog {
-
-inline const QString kSettingSection = QStringLiteral("Setting");
-inline const QString kRecordCountKey = QStringLiteral("ADASDASDW434REWEDWEADA");
-inline const QString kStartDateKey = QStringLiteral("ADASDASDW434DEWEDWEADA");
-inline const QString kStartTimeKey = QStringLiteral("ADASDASTW434DEWEDWEADA");
-inline const QString kEndDateKey = QStringLiteral("ADASDASEW434DEWEDWEADA");
-inline const QString kEndTimeKey = QStringLiteral("ADASDASEW434DEWETWEADA");
 
 // 30 December 1899, the date of the value 0 that the Windows program stores for "none".
 inline const QDate kZeroDate{1899, 12, 30};

@@ -3,14 +3,16 @@
 #include "core/DocumentsFolder.h"
 #include "core/Errors.h"
 #include "core/MainWindowAccess.h"
-#include "core/MessageSeam.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsLocation.h"
 #include "datalog/ExportFileDialog.h"
 #include "datalog/LogQuery.h"
 #include "datalog/TableExport.h"
+#include "ui/CloseQuestion.h"
+#include "ui/DigitKeyFilter.h"
+#include "ui/Guarded.h"
+#include "ui/MessageSeam.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QDateTime>
@@ -20,8 +22,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -63,19 +63,12 @@ Edit* MakePicker(QWidget* parent, const QString& name, const QString& display) {
     return edit;
 }
 
-bool Confirm(const QString& text, const QString& caption, core::MessageIcon icon) {
-    return core::ShowMessage(text, caption, icon, core::MessageButtons::YesNo) == core::MessageAnswer::Yes;
+bool Confirm(const QString& text, const QString& caption, ui::MessageIcon icon) {
+    return ui::ShowMessage(text, caption, icon, ui::MessageButtons::YesNo) == ui::MessageAnswer::Yes;
 }
 
 bool ConfirmOverwrite() {
-    return Confirm(QStringLiteral("此文件已经存在，是否覆盖？"), kInfoTitle, core::MessageIcon::Question);
-}
-
-bool CountKeyAllowed(const QString& typed) {
-    for (QChar c : typed)
-        if (c.isPrint() && !IsRecordCountCharacter(c))
-            return false;
-    return true;
+    return Confirm(QStringLiteral("此文件已经存在，是否覆盖？"), kInfoTitle, ui::MessageIcon::Question);
 }
 
 QString ExportDoneMessage(int cutCells) {
@@ -113,7 +106,7 @@ TForm4::TForm4(core::MainWindowAccess& mainWindow, QWidget* parent)
     statusBar()->addWidget(new QLabel(QStringLiteral("就绪"), statusBar()));
 
     setWindowState(Qt::WindowMaximized);
-    core::Guarded([&] { FormCreate(); });
+    ui::Guarded([&] { FormCreate(); });
 }
 
 QWidget* TForm4::BuildCountGroup() {
@@ -125,9 +118,9 @@ QWidget* TForm4::BuildCountGroup() {
     m_count = new QLineEdit(kDefaultRecordCountText, group);
     m_count->setObjectName(QStringLiteral("Edit1"));
     m_count->setAlignment(Qt::AlignCenter);
-    m_count->installEventFilter(this);
+    new ui::DigitKeyFilter(*m_count);
     connect(m_count, &QLineEdit::textEdited, this,
-            [this](const QString& text) { core::Guarded([&] { Edit1Changed(text); }); });
+            [this](const QString& text) { ui::Guarded([&] { Edit1Changed(text); }); });
     row->addWidget(label);
     row->addWidget(m_count);
     return group;
@@ -175,7 +168,7 @@ QWidget* TForm4::BuildButtons() {
     for (const auto& description : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(description.caption), box);
         button->setObjectName(QString::fromLatin1(description.name));
-        connect(button, &QPushButton::clicked, this, [action = description.action] { core::Guarded(action); });
+        connect(button, &QPushButton::clicked, this, [action = description.action] { ui::Guarded(action); });
         row->addWidget(button);
         m_buttons << button;
     }
@@ -211,7 +204,8 @@ QueryRange TForm4::CurrentRange() const {
 QString TForm4::OpenConnectionName() const {
     const QString name = m_mainWindow.LogConnectionName();
     if (name.isEmpty() || !QSqlDatabase::database(name, false).isOpen()) {
-        core::ShowMessage(QStringLiteral("数据库未打开，无法访问记录数据！"), kInfoTitle, core::MessageIcon::Warning);
+        ui::ShowMessage(QStringLiteral("数据库未打开，无法访问记录数据！"), kInfoTitle,
+                        ui::MessageIcon::Warning);
         return {};
     }
     return name;
@@ -234,7 +228,7 @@ bool TForm4::RunQuery(const QString& connectionName, const QString& statement) {
 bool TForm4::GetDataFromDB() {
     const RecordCountCheck check = CheckRecordCount(m_count->text());
     if (!check.count) {
-        core::ShowMessage(check.message, kInputErrorTitle, core::MessageIcon::Warning);
+        ui::ShowMessage(check.message, kInputErrorTitle, ui::MessageIcon::Warning);
         m_count->setFocus();
         return false;
     }
@@ -247,8 +241,8 @@ bool TForm4::GetDataFromDB() {
 }
 
 bool TForm4::ClearLog() {
-    if (!Confirm(QStringLiteral("此操作会清空当前所选定表中所有数据，是否执行此操作？"), QStringLiteral("重大操作:"),
-                 core::MessageIcon::Warning))
+    if (!Confirm(QStringLiteral("此操作会清空当前所选定表中所有数据，是否执行此操作？"),
+                 QStringLiteral("重大操作:"), ui::MessageIcon::Warning))
         return false;
     const QString connection = OpenConnectionName();
     if (connection.isEmpty())
@@ -284,11 +278,11 @@ bool TForm4::ExportToExcel() {
         cutCells = SaveTable(table, target, format, [this] { KeepPainting(); });
     } catch (const core::AppError& error) {
         SetButtonsEnabled(true);
-        core::ShowMessage(error.message(), kInfoTitle, core::MessageIcon::Warning);
+        ui::ShowMessage(error.message(), kInfoTitle, ui::MessageIcon::Warning);
         return false;
     }
     SetButtonsEnabled(true);
-    core::ShowMessage(ExportDoneMessage(cutCells), QStringLiteral("系统提示"), core::MessageIcon::Information);
+    ui::ShowMessage(ExportDoneMessage(cutCells), QStringLiteral("系统提示"), ui::MessageIcon::Information);
     return true;
 }
 
@@ -315,7 +309,7 @@ void TForm4::Edit1Changed(const QString& text) {
 }
 
 bool TForm4::FormCloseQuery() {
-    if (!core::ConfirmWindowClose())
+    if (!ui::ConfirmWindowClose())
         return false;
     m_resultSet->clear();
     core::ProfileStore store(core::SettingsFilePath());
@@ -325,22 +319,7 @@ bool TForm4::FormCloseQuery() {
 
 void TForm4::closeEvent(QCloseEvent* event) {
     // Stays open unless the user confirmed and the keys were written.
-    event->ignore();
-    core::Guarded([&] {
-        if (FormCloseQuery())
-            event->accept();
-    });
-}
-
-bool TForm4::eventFilter(QObject* watched, QEvent* event) {
-    // Only the count field is watched: it takes digits, backspace and control keys.
-    if (watched == m_count) {
-        if (event->type() == QEvent::KeyPress)
-            return !CountKeyAllowed(static_cast<QKeyEvent*>(event)->text());
-        if (event->type() == QEvent::InputMethod)
-            return !CountKeyAllowed(static_cast<QInputMethodEvent*>(event)->commitString());
-    }
-    return QMainWindow::eventFilter(watched, event);
+    ui::closeOnlyIf(*event, [this] { return FormCloseQuery(); });
 }
 
 } // namespace datalog

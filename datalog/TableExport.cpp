@@ -1,6 +1,7 @@
 #include "datalog/TableExport.h"
 
 #include "core/Errors.h"
+#include "core/WriteBits.h"
 #include "datalog/BiffWorkbookWriter.h"
 
 #include <QAbstractItemModel>
@@ -41,20 +42,19 @@ core::AppError SaveFailure(const QString& path, const QString& reason) {
     return core::AppError(QStringLiteral("无法保存文件“%1”：%2").arg(DisplayPath(path), reason));
 }
 
-bool HasWriteBit(const QFileInfo& info) {
-    return info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
-}
-
 // Write bits are honoured even where the file system would let root through.
 void RequireWriteBits(const QString& path) {
-    const QFileInfo target(path);
-    const QFileInfo folder(target.absolutePath());
-    if (!folder.isDir())
+    switch (core::writeBlockAt(path)) {
+    case core::WriteBlock::None:
+        return;
+    case core::WriteBlock::MissingFolder:
         throw SaveFailure(path, QStringLiteral("文件夹不存在。"));
-    if (!HasWriteBit(folder))
+    case core::WriteBlock::ReadOnlyFolder:
         throw SaveFailure(path, QStringLiteral("文件夹不可写。"));
-    if (target.exists() && (!target.isFile() || !HasWriteBit(target)))
+    case core::WriteBlock::NotAFile:
+    case core::WriteBlock::ReadOnlyFile:
         throw SaveFailure(path, QStringLiteral("文件只读或不是普通文件。"));
+    }
 }
 
 void Tick(const ExportProgress& progress, qsizetype counter) {

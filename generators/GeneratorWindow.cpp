@@ -3,10 +3,12 @@
 #include "core/AutoSender.h"
 #include "core/Conversions.h"
 #include "core/Errors.h"
-#include "core/Launcher.h"
 #include "core/MainWindowAccess.h"
-#include "core/MessageSeam.h"
 #include "crc/HexText.h"
+#include "ui/Guarded.h"
+#include "ui/Launcher.h"
+#include "ui/MessageSeam.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -19,7 +21,6 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <cmath>
@@ -191,21 +192,21 @@ void GeneratorWindow::BuildMenu() {
     connect(file->addAction(QStringLiteral("退出")), &QAction::triggered, this, &GeneratorWindow::Button6Click);
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     connect(help->addAction(QStringLiteral("帮助")), &QAction::triggered, this,
-            [] { core::Guarded([] { core::OpenHelpPage(); }); });
+            [] { ui::Guarded([] { ui::OpenHelpPage(); }); });
     connect(help->addAction(QStringLiteral("关于")), &QAction::triggered, this,
-            [this] { core::Guarded([this] { m_mainWindow.ShowAboutWindow(); }); });
+            [this] { ui::Guarded([this] { m_mainWindow.ShowAboutWindow(); }); });
 }
 
 void GeneratorWindow::Button1Click() {
-    core::Guarded([this] { FormatHexField(*m_edit4); });
+    ui::Guarded([this] { FormatHexField(*m_edit4); });
 }
 
 void GeneratorWindow::Button2Click() {
-    core::Guarded([this] { FormatHexField(*m_edit5); });
+    ui::Guarded([this] { FormatHexField(*m_edit5); });
 }
 
 void GeneratorWindow::Button3Click() {
-    core::Guarded([this] {
+    ui::Guarded([this] {
         FormatHexField(*m_edit4);
         FormatHexField(*m_edit5);
         const QString width = m_comboBox1->currentText();
@@ -219,15 +220,15 @@ void GeneratorWindow::Button3Click() {
 }
 
 void GeneratorWindow::Button4Click() {
-    core::Guarded([this] { Run(); });
+    ui::Guarded([this] { Run(); });
 }
 
 void GeneratorWindow::Button5Click() {
-    core::Guarded([this] { StopGenerator(); });
+    ui::Guarded([this] { StopGenerator(); });
 }
 
 void GeneratorWindow::Button6Click() {
-    core::Guarded([this] {
+    ui::Guarded([this] {
         if (m_running)
             StopGenerator();
         close();
@@ -235,7 +236,7 @@ void GeneratorWindow::Button6Click() {
 }
 
 void GeneratorWindow::Timer1Timer() {
-    core::Guarded([this] {
+    ui::Guarded([this] {
         if (!m_running)
             return;
         try {
@@ -249,7 +250,7 @@ void GeneratorWindow::Timer1Timer() {
 }
 
 void GeneratorWindow::closeEvent(QCloseEvent* event) {
-    core::Guarded([this] {
+    ui::Guarded([this] {
         if (m_running)
             StopGenerator();
     });
@@ -258,19 +259,13 @@ void GeneratorWindow::closeEvent(QCloseEvent* event) {
 
 void GeneratorWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (m_centred)
-        return;
-    m_centred = true;
-    if (const QScreen* display = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(display->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    ui::centreOnFirstShow(*this, m_centred);
 }
 
 void GeneratorWindow::Run() {
     if (!m_mainWindow.Connected()) {
-        core::ShowMessage(QStringLiteral("请先打开串口！"), QStringLiteral("信息提示："), core::MessageIcon::Warning);
+        ui::ShowMessage(QStringLiteral("请先打开串口！"), QStringLiteral("信息提示："),
+                        ui::MessageIcon::Warning);
         return;
     }
     FillIfBlank(*m_edit1, QStringLiteral("10000"));
@@ -285,11 +280,11 @@ void GeneratorWindow::Run() {
     const int period = FieldInteger(*m_edit3);
     const int width = core::StrToInt(crc::TrimBlanks(m_comboBox1->currentText()));
     if (period < 0) {
-        core::ShowMessage(QStringLiteral("触发周期不能为负数！"), kInputErrorCaption, core::MessageIcon::Warning);
+        ui::ShowMessage(QStringLiteral("触发周期不能为负数！"), kInputErrorCaption, ui::MessageIcon::Warning);
         return;
     }
     if (width < kMinWidthBytes || width > kMaxWidthBytes) {
-        core::ShowMessage(WidthRangeMessage(), kInputErrorCaption, core::MessageIcon::Warning);
+        ui::ShowMessage(WidthRangeMessage(), kInputErrorCaption, ui::MessageIcon::Warning);
         return;
     }
 
@@ -308,7 +303,7 @@ void GeneratorWindow::SendNextFrame() {
     const QString frame = BuildFrame(m_edit4->text(), RenderValueDigits(value, WidthBytes()), m_edit5->text());
     if (frame.isEmpty()) {
         StopGenerator();
-        core::ShowMessage(QStringLiteral("16进制输入格式有误！"), kInputErrorCaption, core::MessageIcon::Warning);
+        ui::ShowMessage(QStringLiteral("16进制输入格式有误！"), kInputErrorCaption, ui::MessageIcon::Warning);
         return;
     }
     m_edit6->setText(frame);
@@ -327,7 +322,8 @@ void GeneratorWindow::StopGenerator() {
 bool GeneratorWindow::FormatHexField(QLineEdit& field) {
     QString text = crc::TrimBlanks(field.text());
     if (!crc::NormalizeHexStr(text)) {
-        core::ShowMessage(QStringLiteral("十六进制输入格式有误！"), kInputErrorCaption, core::MessageIcon::Warning);
+        ui::ShowMessage(QStringLiteral("十六进制输入格式有误！"), kInputErrorCaption,
+                        ui::MessageIcon::Warning);
         return false;
     }
     field.setText(text);

@@ -1,11 +1,12 @@
 #include "tools/EncodingWindow.h"
 
-#include "core/Errors.h"
 #include "core/MainWindowAccess.h"
 #include "core/ProfileStore.h"
+#include "core/SettingsKeys.h"
 #include "core/SettingsLocation.h"
 #include "crc/HexText.h"
-#include "tools/WindowPlacement.h"
+#include "ui/Guarded.h"
+#include "ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -93,10 +94,10 @@ TForm7::TForm7(core::MainWindowAccess& mainWindow, QWidget* parent)
     }
     layout->addLayout(buttonRow);
 
-    core::Guarded([this] {
+    ui::Guarded([this] {
         const core::ProfileStore store(core::SettingsFilePath());
-        m_mainWindow.SetTXEncoding(store.ReadInteger(kSettingSection, kTXEncodingKey, 0));
-        m_mainWindow.SetRXEncoding(store.ReadInteger(kSettingSection, kRXEncodingKey, 0));
+        m_mainWindow.SetTXEncoding(store.ReadInteger(core::kSettingSection, core::kTxEncodingKey, 0));
+        m_mainWindow.SetRXEncoding(store.ReadInteger(core::kSettingSection, core::kRxEncodingKey, 0));
         if (const auto text = EncodingText(m_mainWindow.TXEncoding()))
             m_comboBox1->setEditText(*text);
         if (const auto text = EncodingText(m_mainWindow.RXEncoding()))
@@ -105,11 +106,11 @@ TForm7::TForm7(core::MainWindowAccess& mainWindow, QWidget* parent)
 }
 
 void TForm7::Button1Click() {
-    core::Guarded([this] { Apply(); });
+    ui::Guarded([this] { Apply(); });
 }
 
 void TForm7::Button2Click() {
-    core::Guarded([this] { hide(); });
+    ui::Guarded([this] { hide(); });
 }
 
 void TForm7::Apply() {
@@ -118,14 +119,14 @@ void TForm7::Apply() {
     if (const auto encoding = EncodingFromText(m_comboBox2->currentText()))
         m_mainWindow.SetRXEncoding(*encoding);
     core::ProfileStore store(core::SettingsFilePath());
-    store.WriteInteger(kSettingSection, kTXEncodingKey, m_mainWindow.TXEncoding());
-    store.WriteInteger(kSettingSection, kRXEncodingKey, m_mainWindow.RXEncoding());
+    store.WriteInteger(core::kSettingSection, core::kTxEncodingKey, m_mainWindow.TXEncoding());
+    store.WriteInteger(core::kSettingSection, core::kRxEncodingKey, m_mainWindow.RXEncoding());
     hide();
 }
 
 void TForm7::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    CentreOnFirstShow(*this, m_centred);
+    ui::centreOnFirstShow(*this, m_centred);
 }
 
 } // namespace tools

@@ -13,10 +13,6 @@ class MainWindowAccess;
 
 namespace tools {
 
-inline const QString kSettingSection = QStringLiteral("Setting");
-inline const QString kTXEncodingKey = QStringLiteral("ADAAREFTDFSAG");
-inline const QString kRXEncodingKey = QStringLiteral("ADAAREFRDFSAG");
-
 // The list text for a stored encoding: "ASCII" for 0, "UNICODE" for 1, nothing otherwise.
 std::optional<QString> EncodingText(int encoding);
 // The encoding a list text chooses once blanks around it are dropped: exactly "ASCII" or

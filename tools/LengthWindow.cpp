@@ -3,7 +3,8 @@
 #include "core/Conversions.h"
 #include "core/Errors.h"
 #include "crc/HexText.h"
-#include "tools/WindowPlacement.h"
+#include "ui/Guarded.h"
+#include "ui/WindowPlacement.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -66,15 +67,15 @@ TForm2::TForm2(QWidget* parent)
 }
 
 void TForm2::Button1Click() {
-    core::Guarded([this] { Convert(LengthUnit::Mil); });
+    ui::Guarded([this] { Convert(LengthUnit::Mil); });
 }
 
 void TForm2::Button2Click() {
-    core::Guarded([this] { Convert(LengthUnit::Inch); });
+    ui::Guarded([this] { Convert(LengthUnit::Inch); });
 }
 
 void TForm2::Button3Click() {
-    core::Guarded([this] { Convert(LengthUnit::Millimetre); });
+    ui::Guarded([this] { Convert(LengthUnit::Millimetre); });
 }
 
 void TForm2::Convert(LengthUnit from) {
@@ -94,7 +95,7 @@ void TForm2::Convert(LengthUnit from) {
 
 void TForm2::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    CentreOnFirstShow(*this, m_centred);
+    ui::centreOnFirstShow(*this, m_centred);
 }
 
 } // namespace tools

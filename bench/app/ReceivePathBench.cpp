@@ -4,12 +4,12 @@
 //        (STALL_DETAIL=1 names every event that took the event loop over 20 ms)
 //        QT_QPA_PLATFORM=offscreen [PANE_BATCH=n (400)] [PANE_DETAIL=1] bench_receive_path 0 0 pane
 //        (the monitor pane alone: CPU per batch of n HEX entries every batch interval)
-#include "app/Main.h"
 #include "app/Controls.h"
+#include "app/Main.h"
 #include "comm/SerialComm.h"
-#include "core/MessageSeam.h"
 #include "core/SettingsLocation.h"
 #include "tests/support/PtyPair.h"
+#include "ui/MessageSeam.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -362,9 +362,9 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     TimingApplication application(argc, argv);
     g_application = &application;
-    core::SetMessageHandler([](const core::MessageRequest& request) {
+    ui::SetMessageHandler([](const ui::MessageRequest& request) {
         std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
-        return core::MessageAnswer::Ok;
+        return ui::MessageAnswer::Ok;
     });
     const qint64 floodBytes = (argc > 1 ? std::atoll(argv[1]) : 100) * 1000 * 1000;
     const int pacedSeconds = argc > 2 ? std::atoi(argv[2]) : 10;

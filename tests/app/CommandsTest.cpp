@@ -4,10 +4,10 @@
 #include "app/Controls.h"
 #include "app/WindowSet.h"
 #include "core/DocumentsFolder.h"
-#include "core/Launcher.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
+#include "ui/Launcher.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,7 +24,7 @@
 namespace apptest {
 namespace {
 
-class RecordingLauncher : public core::Launcher {
+class RecordingLauncher : public ui::Launcher {
 public:
     explicit RecordingLauncher(bool succeeds) : m_succeeds(succeeds) {}
     bool StartFirstAvailable(const QStringList& programs) override {
@@ -57,13 +57,13 @@ protected:
     }
     void TearDown() override {
         core::SetDocumentsFolderForTesting(QString());
-        core::SetLauncherForTesting(nullptr);
+        ui::SetLauncherForTesting(nullptr);
         MainWindowTest::TearDown();
     }
     RecordingLauncher& InstallLauncher(bool succeeds) {
         auto launcher = std::make_unique<RecordingLauncher>(succeeds);
         RecordingLauncher& recording = *launcher;
-        core::SetLauncherForTesting(std::move(launcher));
+        ui::SetLauncherForTesting(std::move(launcher));
         return recording;
     }
     void Trigger(const char* actionName) {
@@ -191,7 +191,7 @@ TEST_F(CommandsTest, AFailedSaveNamesTheFileAndLeavesNothing) {
     Window();
     Trigger("N19");
     EXPECT_TRUE(m_messages.lastText().contains("RX20210302003005123.txt"));
-    EXPECT_EQ(m_messages.shown().last().icon, core::MessageIcon::Error);
+    EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Error);
     EXPECT_TRUE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }

@@ -222,21 +222,4 @@ TEST(AutoSendTest, PeriodFromTheField) {
     }
 }
 
-TEST(AutoSendTest, KeyFilters) {
-    struct Case {
-        QString field;
-        QChar typed;
-        int limit;
-        bool passes;
-    };
-    const Case cases[] = {
-        {"999", QLatin1Char('1'), 4, true},   {"9999", QLatin1Char('1'), 4, false},
-        {"9999", QLatin1Char('\b'), 4, true}, {"", QLatin1Char('a'), 4, false},
-        {"12", QLatin1Char('-'), 3, false},   {"999", QLatin1Char('0'), 3, false},
-        {"99", QLatin1Char('0'), 3, true},    {"", QChar(0x4E2D), 3, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(app::KeyPassesFilter(c.field, c.typed, c.limit), c.passes) << c.field.toStdString();
-}
-
 } // namespace

@@ -23,7 +23,7 @@
 namespace apptest {
 namespace {
 
-using core::MessageAnswer;
+using ui::MessageAnswer;
 
 const QStringList kLockedControls = {"RadioGroup1", "RadioGroup2", "RadioGroup3", "GroupBox2",  "CmbPortName",
                                      "CmbBaudRate", "CmbParity",   "CmbByteSize", "CmbStopBits", "LabeledEdit2"};
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, YesWritesAllElevenKeysNoWritesNothing) {
     m_messages.answerNext(MessageAnswer::No);
     EXPECT_FALSE(Window().close());
     EXPECT_EQ(m_messages.lastText(), "您将要关闭此窗口，是否继续？");
-    EXPECT_EQ(m_messages.shown().last().icon, core::MessageIcon::Question);
+    EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Question);
     EXPECT_FALSE(QFile::exists(SettingsPath()));
     EXPECT_EQ(m_quitCalls, 0);
 
@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, ReadOnlySettingsFileKeepsTheWindowOpen) {
     Window();
     EXPECT_FALSE(Window().close());
     EXPECT_EQ(m_messages.lastText(), "Unable to write to " + SettingsPath());
-    EXPECT_EQ(m_messages.shown().last().icon, core::MessageIcon::Error);
+    EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Error);
     EXPECT_EQ(m_quitCalls, 0);
     EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()), "[Setting]\r\n");
     QFile::setPermissions(SettingsPath(), QFile::ReadOwner | QFile::WriteOwner);
@@ -196,7 +196,7 @@ TEST_F(MainWindowTest, ProbeFailureLeavesTheWindowStopped) {
     Click("BitBtn1");
     EXPECT_EQ(m_messages.lastText(), "串口打开错误，请检查串口是否被占用,串口号是否正确！");
     EXPECT_EQ(m_messages.lastCaption(), "信息提示：");
-    EXPECT_EQ(m_messages.shown().last().icon, core::MessageIcon::Information);
+    EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Information);
     EXPECT_FALSE(Window().Connected());
     EXPECT_FALSE(Window().RunningShown());
 }
@@ -220,7 +220,7 @@ TEST_F(MainWindowTest, NonIntegerBaudOrIntervalIsShownAndTheWindowStaysStopped) 
         m_messages.clear();
         Click("BitBtn1");
         EXPECT_EQ(m_messages.lastText(), c.message);
-        EXPECT_EQ(m_messages.shown().last().icon, core::MessageIcon::Error);
+        EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Error);
         EXPECT_FALSE(Window().Connected());
         EXPECT_FALSE(Window().RunningShown());
     }
@@ -314,7 +314,7 @@ TEST_F(MainWindowTest, SendFailuresStopAutomaticSendingBeforeTheirMessage) {
         Click("Button5");
         EXPECT_EQ(m_messages.lastText(), c.message) << c.name;
         EXPECT_EQ(m_messages.lastCaption(), c.caption) << c.name;
-        EXPECT_EQ(m_messages.shown().last().icon, core::MessageIcon::Warning) << c.name;
+        EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Warning) << c.name;
         EXPECT_FALSE(Find<QCheckBox>("CheckBox1")->isChecked()) << c.name;
         EXPECT_FALSE(Find<QTimer>("Timer2")->isActive()) << c.name;
         EXPECT_EQ(SendPane(), c.pane) << c.name;
@@ -358,7 +358,7 @@ TEST_F(MainWindowTest, TickingWhileClosedShowsTheMessageOnce) {
     Find<QCheckBox>("CheckBox1")->setChecked(true);
     EXPECT_EQ(m_messages.count(), 1);
     EXPECT_EQ(m_messages.lastText(), "请先开启串口！");
-    EXPECT_EQ(m_messages.shown().last().buttons, core::MessageButtons::YesNo);
+    EXPECT_EQ(m_messages.shown().last().buttons, ui::MessageButtons::YesNo);
     EXPECT_FALSE(Find<QCheckBox>("CheckBox1")->isChecked());
     EXPECT_FALSE(Find<QTimer>("Timer2")->isActive());
 }

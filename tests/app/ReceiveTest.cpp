@@ -143,7 +143,7 @@ TEST_F(ReceiveTest, AFileThatIsNoDatabaseIsReportedOnceAndLeftUntouched) {
     testsupport::WriteFileBytes(m_dir.filePath("vorsoc.dll"), foreign);
     Window();
     ASSERT_EQ(m_messages.count(), 1);
-    EXPECT_EQ(m_messages.shown().last().icon, core::MessageIcon::Error);
+    EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Error);
     EXPECT_TRUE(m_messages.lastText().contains("vorsoc.dll"));
     StartPort();
     DeviceSends(QByteArray::fromHex("01"), 1);
@@ -167,7 +167,7 @@ TEST_F(ReceiveTest, AFailingInsertIsReportedOnceAndFramesStillCount) {
     DeviceSends("\n", 2);
     Pump(50);
     EXPECT_EQ(m_messages.count(), 1);
-    EXPECT_EQ(m_messages.shown().last().icon, core::MessageIcon::Error);
+    EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Error);
     EXPECT_EQ(Window().DataBuffStr(), "");
     EXPECT_EQ(MonitorText(), "RX: a\n  " + kFixedStamp + "\nRX: b\n  " + kFixedStamp);
 }

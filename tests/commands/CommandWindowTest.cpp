@@ -2,9 +2,9 @@
 // device is a pseudo-terminal.
 #include "commands/CommandWindow.h"
 #include "commands/CmdtFileDialog.h"
+#include "core/ApplicationTitle.h"
 #include "core/DocumentsFolder.h"
 #include "core/MainWindowAccess.h"
-#include "core/MessageSeam.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsLocation.h"
 #include "crc/TextCodec.h"
@@ -12,6 +12,7 @@
 #include "tests/support/PortMainWindow.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TestFiles.h"
+#include "ui/MessageSeam.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -176,7 +177,7 @@ TEST_P(RowSendFailureTest, AutomaticRowTurnsItselfOffAndReportsOnce) {
     ASSERT_EQ(m_messages.count(), 1);
     EXPECT_EQ(m_messages.lastText(), QString::fromUtf8(failure.message));
     EXPECT_EQ(m_messages.lastCaption(), QString::fromUtf8(failure.caption));
-    EXPECT_EQ(m_messages.shown().first().icon, core::MessageIcon::Warning);
+    EXPECT_EQ(m_messages.shown().first().icon, ui::MessageIcon::Warning);
     EXPECT_EQ(command(1)->text(), text);
     EXPECT_TRUE(m_main.sentHex.isEmpty());
     EXPECT_TRUE(m_main.sentText.isEmpty());
@@ -440,22 +441,22 @@ TEST_F(CommandWindowTest, CloseAsksThenSavesAndHides) {
     command(1)->setText(QStringLiteral("01 02"));
     const QString settings = path(QStringLiteral("vorfi.dll"));
 
-    m_messages.answerNext(core::MessageAnswer::No);
+    m_messages.answerNext(ui::MessageAnswer::No);
     child<QAction>(QStringLiteral("ExitItem"))->trigger();
     EXPECT_TRUE(window().isVisible());
     EXPECT_FALSE(QFile::exists(settings));
     ASSERT_EQ(m_messages.count(), 1);
     EXPECT_EQ(m_messages.lastText(), QStringLiteral("您将要关闭此窗口，是否继续？"));
     EXPECT_EQ(m_messages.lastCaption(), kInfoTitle);
-    EXPECT_EQ(m_messages.shown().last().icon, core::MessageIcon::Question);
-    EXPECT_EQ(m_messages.shown().last().buttons, core::MessageButtons::YesNo);
+    EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Question);
+    EXPECT_EQ(m_messages.shown().last().buttons, ui::MessageButtons::YesNo);
 
     // A settings file that cannot be written keeps the window open.
     const QString lockedFolder = path(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkpath(lockedFolder));
     ASSERT_EQ(::chmod(QFile::encodeName(lockedFolder).constData(), 0555), 0);
     core::SetSettingsFilePath(lockedFolder + QStringLiteral("/vorfi.dll"));
-    m_messages.answerNext(core::MessageAnswer::Yes);
+    m_messages.answerNext(ui::MessageAnswer::Yes);
     window().close();
     EXPECT_TRUE(window().isVisible());
     EXPECT_TRUE(m_messages.lastText().startsWith(QStringLiteral("Unable to write to ")));
@@ -463,7 +464,7 @@ TEST_F(CommandWindowTest, CloseAsksThenSavesAndHides) {
     ::chmod(QFile::encodeName(lockedFolder).constData(), 0755);
 
     core::SetSettingsFilePath(settings);
-    m_messages.answerNext(core::MessageAnswer::Yes);
+    m_messages.answerNext(ui::MessageAnswer::Yes);
     window().close();
     EXPECT_FALSE(window().isVisible());
     core::ProfileStore store(settings);

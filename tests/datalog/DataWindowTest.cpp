@@ -1,3 +1,4 @@
+#include "core/ApplicationTitle.h"
 #include "datalog/TForm4.h"
 
 #include "core/DocumentsFolder.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-using core::MessageAnswer;
+using ui::MessageAnswer;
 
 const QString kInfoTitle = QStringLiteral("信息提示：");
 
@@ -313,7 +314,7 @@ TEST_F(DataWindowTest, ClearAsksAndOnYesEmptiesTheLogAndTheGrid) {
     Click("Button4");
     EXPECT_EQ(m_messages.lastText(), QStringLiteral("此操作会清空当前所选定表中所有数据，是否执行此操作？"));
     EXPECT_EQ(m_messages.lastCaption(), QStringLiteral("重大操作:"));
-    EXPECT_EQ(m_messages.shown().last().icon, core::MessageIcon::Warning);
+    EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Warning);
     EXPECT_EQ(StoredRecords(), 2);
     EXPECT_EQ(GridSids().size(), 2u);
 
@@ -339,7 +340,7 @@ TEST_F(DataWindowTest, ExportSavesTheGridThenReports) {
         return std::optional<datalog::ExportFileChoice>({chosen, filters.first()});
     });
     bool savedBeforeMessage = false;
-    core::SetMessageHandler([&](const core::MessageRequest& request) {
+    ui::SetMessageHandler([&](const ui::MessageRequest& request) {
         if (request.text == QStringLiteral("数据导出完毕！"))
             savedBeforeMessage = QFile::exists(target) && request.caption == QStringLiteral("系统提示");
         return MessageAnswer::Ok;
@@ -364,7 +365,7 @@ TEST_F(DataWindowTest, ExportReportsHowManyCellsWereCut) {
     Click("Button3");
     EXPECT_EQ(m_messages.lastText(), QStringLiteral("数据导出完毕！\n其中 1 个单元格的内容超过 32767 个字符，已截断。"));
     EXPECT_EQ(m_messages.lastCaption(), QStringLiteral("系统提示"));
-    EXPECT_EQ(m_messages.shown().last().icon, core::MessageIcon::Information);
+    EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Information);
 }
 
 TEST_F(DataWindowTest, ExportAsksBeforeReplacingAndReportsFailures) {

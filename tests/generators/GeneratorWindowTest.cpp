@@ -2,10 +2,10 @@
 // port component to a pseudo-terminal, and the window's states and messages.
 #include "generators/GeneratorWindow.h"
 
-#include "core/MessageSeam.h"
 #include "tests/support/MessageScript.h"
 #include "tests/support/PortMainWindow.h"
 #include "tests/support/PtyPair.h"
+#include "ui/MessageSeam.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -268,16 +268,16 @@ TEST_F(GeneratorWindowTest, InvalidFrameStopsTheGeneratorBeforeItsMessage) {
     Edit(window, "Edit5")->setText(QStringLiteral("55 aa"));
 
     QList<bool> runningWhenShown;
-    core::SetMessageHandler([&](const core::MessageRequest& request) {
+    ui::SetMessageHandler([&](const ui::MessageRequest& request) {
         EXPECT_EQ(request.text, QStringLiteral("16进制输入格式有误！"));
         EXPECT_EQ(request.caption, QStringLiteral("输入错误"));
-        EXPECT_EQ(request.icon, core::MessageIcon::Warning);
+        EXPECT_EQ(request.icon, ui::MessageIcon::Warning);
         runningWhenShown.append(window.isRunning());
         ProcessEventsFor(20); // a modal box keeps the event loop going: no further tick may warn
-        return core::MessageAnswer::Ok;
+        return ui::MessageAnswer::Ok;
     });
     ProcessEventsFor(60);
-    core::SetMessageHandler({});
+    ui::SetMessageHandler({});
 
     EXPECT_EQ(runningWhenShown, QList<bool>{false});
     ExpectIdle(window);

@@ -2,11 +2,13 @@
 
 namespace testsupport {
 
-MessageScript::MessageScript(core::MessageAnswer defaultAnswer) : m_default(defaultAnswer) {
-    core::SetMessageHandler([this](const core::MessageRequest& request) { return answer(request); });
+MessageScript::MessageScript(ui::MessageAnswer defaultAnswer) : m_default(defaultAnswer) {
+    ui::SetMessageHandler([this](const ui::MessageRequest& request) { return answer(request); });
 }
 
-MessageScript::~MessageScript() { core::SetMessageHandler({}); }
+MessageScript::~MessageScript() {
+    ui::SetMessageHandler({});
+}
 
 int MessageScript::countOf(const QString& text) const {
     int n = 0;
@@ -15,16 +17,16 @@ int MessageScript::countOf(const QString& text) const {
     return n;
 }
 
-core::MessageAnswer MessageScript::answer(const core::MessageRequest& request) {
+ui::MessageAnswer MessageScript::answer(const ui::MessageRequest& request) {
     m_shown.append(request);
-    if (request.buttons == core::MessageButtons::Ok)
-        return core::MessageAnswer::Ok;
+    if (request.buttons == ui::MessageButtons::Ok)
+        return ui::MessageAnswer::Ok;
     if (!m_answers.empty()) {
         const auto next = m_answers.front();
         m_answers.pop_front();
         return next;
     }
-    return m_default == core::MessageAnswer::Ok ? core::MessageAnswer::Yes : m_default;
+    return m_default == ui::MessageAnswer::Ok ? ui::MessageAnswer::Yes : m_default;
 }
 
 } // namespace testsupport

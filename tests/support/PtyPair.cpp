@@ -14,27 +14,27 @@ PtyPair::PtyPair() {
     char name[256] = {};
     termios raw{};
     cfmakeraw(&raw);
-    if (openpty(&m_master, &m_slaveKeepAlive, name, &raw, nullptr) != 0)
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, name, &raw, nullptr) != 0)
         throw std::runtime_error("openpty failed");
+    m_master.reset(master);
+    m_slaveKeepAlive.reset(slave);
     m_slavePath = QString::fromLocal8Bit(name);
-    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
-    ::fcntl(m_slaveKeepAlive, F_SETFD, FD_CLOEXEC);
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
 }
 
-PtyPair::~PtyPair() {
-    closeMaster();
-    if (m_slaveKeepAlive >= 0)
-        ::close(m_slaveKeepAlive);
-}
+PtyPair::~PtyPair() = default;
 
 void PtyPair::deviceWrite(const QByteArray& bytes) {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(m_master, p, static_cast<size_t>(left));
+        const ssize_t n = ::write(m_master.get(), p, static_cast<size_t>(left));
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) {
-                pollfd pfd{m_master, POLLOUT, 0};
+                pollfd pfd{m_master.get(), POLLOUT, 0};
                 ::poll(&pfd, 1, 100);
                 continue;
             }
@@ -54,10 +54,10 @@ QByteArray PtyPair::deviceRead(int count, std::chrono::milliseconds timeout) {
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
-        pollfd pfd{m_master, POLLIN, 0};
+        pollfd pfd{m_master.get(), POLLIN, 0};
         if (::poll(&pfd, 1, static_cast<int>(left.count())) <= 0)
             continue;
-        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        const ssize_t n = ::read(m_master.get(), buffer, sizeof buffer);
         if (n > 0)
             result.append(buffer, n);
         else if (n < 0 && errno != EINTR && errno != EAGAIN)
@@ -70,10 +70,10 @@ QByteArray PtyPair::deviceReadUntilQuiet(std::chrono::milliseconds quietFor) {
     QByteArray result;
     char buffer[65536];
     for (;;) {
-        pollfd pfd{m_master, POLLIN, 0};
+        pollfd pfd{m_master.get(), POLLIN, 0};
         if (::poll(&pfd, 1, static_cast<int>(quietFor.count())) <= 0)
             return result;
-        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        const ssize_t n = ::read(m_master.get(), buffer, sizeof buffer);
         if (n <= 0)
             return result;
         result.append(buffer, n);
@@ -81,10 +81,7 @@ QByteArray PtyPair::deviceReadUntilQuiet(std::chrono::milliseconds quietFor) {
 }
 
 void PtyPair::closeMaster() {
-    if (m_master >= 0) {
-        ::close(m_master);
-        m_master = -1;
-    }
+    m_master.reset();
 }
 
 } // namespace testsupport

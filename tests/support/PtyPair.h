@@ -1,6 +1,8 @@
 #pragma once
 // A pseudo-terminal pair standing in for the cable and the device: the program opens the
 // slave path, the test plays the device on the master.
+#include "core/UniqueFd.h"
+
 #include <QByteArray>
 #include <QString>
 #include <chrono>
@@ -15,7 +17,7 @@ public:
     PtyPair& operator=(const PtyPair&) = delete;
 
     const QString& slavePath() const { return m_slavePath; }
-    int masterFd() const { return m_master; }
+    int masterFd() const { return m_master.get(); }
 
     // Writes all bytes to the master (the device sends).
     void deviceWrite(const QByteArray& bytes);
@@ -27,8 +29,8 @@ public:
     void closeMaster();
 
 private:
-    int m_master = -1;
-    int m_slaveKeepAlive = -1; // keeps the pair alive until the program opens the slave
+    core::UniqueFd m_master;
+    core::UniqueFd m_slaveKeepAlive; // keeps the pair alive until the program opens the slave
     QString m_slavePath;
 };
 

@@ -3,6 +3,7 @@
 
 #include "core/MainWindowAccess.h"
 #include "core/ProfileStore.h"
+#include "core/SettingsKeys.h"
 #include "core/SettingsLocation.h"
 #include "tests/support/MessageScript.h"
 #include "tests/support/TestFiles.h"
@@ -46,11 +47,11 @@ protected:
 
     void Store(int tx, int rx) {
         core::ProfileStore store(m_path);
-        store.WriteInteger(kSettingSection, kTXEncodingKey, tx);
-        store.WriteInteger(kSettingSection, kRXEncodingKey, rx);
+        store.WriteInteger(core::kSettingSection, core::kTxEncodingKey, tx);
+        store.WriteInteger(core::kSettingSection, core::kRxEncodingKey, rx);
     }
     int Stored(const QString& key) const {
-        return core::ProfileStore(m_path).ReadInteger(kSettingSection, key, -1);
+        return core::ProfileStore(m_path).ReadInteger(core::kSettingSection, key, -1);
     }
     static QComboBox* List(TForm7& window, const char* name) {
         return window.findChild<QComboBox*>(QString::fromLatin1(name));
@@ -115,16 +116,16 @@ TEST_F(EncodingWindowTest, OkTakesTheTrimmedListTextsAndWritesBothKeys) {
         window.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
         EXPECT_EQ(m_main.tx, c.tx);
         EXPECT_EQ(m_main.rx, c.rx);
-        EXPECT_EQ(Stored(kTXEncodingKey), c.tx);
-        EXPECT_EQ(Stored(kRXEncodingKey), c.rx);
+        EXPECT_EQ(Stored(core::kTxEncodingKey), c.tx);
+        EXPECT_EQ(Stored(core::kRxEncodingKey), c.rx);
         EXPECT_FALSE(window.isVisible());
     }
 
     QFile::remove(m_path); // OK writes both keys even when nothing changed
     TForm7 window(m_main);
     window.Button1Click();
-    EXPECT_EQ(Stored(kTXEncodingKey), 0);
-    EXPECT_EQ(Stored(kRXEncodingKey), 0);
+    EXPECT_EQ(Stored(core::kTxEncodingKey), 0);
+    EXPECT_EQ(Stored(core::kRxEncodingKey), 0);
     EXPECT_EQ(m_messages.count(), 0);
 }
 
@@ -165,7 +166,7 @@ TEST_F(EncodingWindowTest, OkOnAReadOnlyFolderReportsAndStaysOpen) {
 
     EXPECT_EQ(m_messages.count(), 1);
     EXPECT_EQ(m_messages.lastText(), QStringLiteral("Unable to write to %1").arg(m_path));
-    EXPECT_EQ(m_messages.shown().value(0).icon, core::MessageIcon::Error);
+    EXPECT_EQ(m_messages.shown().value(0).icon, ui::MessageIcon::Error);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(m_main.tx, 1); // the field changed before the write failed
     EXPECT_FALSE(QFile::exists(m_path));

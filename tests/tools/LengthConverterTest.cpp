@@ -127,7 +127,7 @@ TEST_F(LengthWindowTest, TextThatIsNotANumberChangesNothing) {
         button(c.row)->click();
         EXPECT_EQ(m_messages.count(), 1);
         EXPECT_EQ(m_messages.lastText(), QString::fromLatin1(c.message));
-        EXPECT_EQ(m_messages.shown().value(0).icon, core::MessageIcon::Error);
+        EXPECT_EQ(m_messages.shown().value(0).icon, ui::MessageIcon::Error);
         for (int row = 1; row <= 3; ++row)
             EXPECT_EQ(field(row)->text(), row == c.row ? QString::fromLatin1(c.input) : QStringLiteral("7"));
     }

@@ -1,7 +1,7 @@
 // Starting programs and opening folders and pages on a Linux desktop.
-#include "core/Launcher.h"
+#include "ui/Launcher.h"
 
-#include "core/MessageSeam.h"
+#include "ui/MessageSeam.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -10,7 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-namespace core {
+namespace ui {
 namespace {
 
 class LinuxLauncher final : public Launcher {
@@ -24,7 +24,9 @@ public:
         return false;
     }
 
-    bool OpenFolder(const QString& path) override { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+    bool OpenFolder(const QString& path) override {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
 
     bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };
@@ -53,7 +55,9 @@ Launcher& launcher() {
     return linuxLauncher;
 }
 
-void SetLauncherForTesting(std::unique_ptr<Launcher> replacement) { Replacement() = std::move(replacement); }
+void SetLauncherForTesting(std::unique_ptr<Launcher> replacement) {
+    Replacement() = std::move(replacement);
+}
 
 QUrl HelpPageUrl() {
     for (const QString& candidate : HelpPageCandidates()) {
@@ -66,13 +70,15 @@ QUrl HelpPageUrl() {
 void OpenHelpPage() {
     const QUrl page = HelpPageUrl();
     if (page.isEmpty()) {
-        ShowMessage(QStringLiteral("找不到帮助页面，请检查程序是否完整安装（%1）。").arg(HelpPageCandidates().join(QStringLiteral("；"))),
+        ShowMessage(QStringLiteral("找不到帮助页面，请检查程序是否完整安装（%1）。")
+                        .arg(HelpPageCandidates().join(QStringLiteral("；"))),
                     QStringLiteral("信息提示："), MessageIcon::Warning);
         return;
     }
     if (!launcher().OpenUrl(page))
-        ShowMessage(QStringLiteral("无法打开帮助页面：%1\n请检查系统是否设置了默认浏览器。").arg(page.toLocalFile()),
-                    QStringLiteral("信息提示："), MessageIcon::Warning);
+        ShowMessage(
+            QStringLiteral("无法打开帮助页面：%1\n请检查系统是否设置了默认浏览器。").arg(page.toLocalFile()),
+            QStringLiteral("信息提示："), MessageIcon::Warning);
 }
 
-} // namespace core
+} // namespace ui

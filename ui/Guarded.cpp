@@ -1,8 +1,10 @@
-#include "core/Errors.h"
+#include "ui/Guarded.h"
 
-#include "core/MessageSeam.h"
+#include "ui/MessageSeam.h"
 
-namespace core {
+#include <QString>
+
+namespace ui {
 
 void ReportException(const std::exception& error) noexcept {
     try {
@@ -19,4 +21,4 @@ void ReportUnknownException() noexcept {
     }
 }
 
-} // namespace core
+} // namespace ui

@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <memory>
 
-namespace core {
+namespace ui {
 
 class Launcher {
 public:
@@ -28,4 +28,4 @@ QUrl HelpPageUrl();
 // Opens the help page; says so in a message box when no browser could show it.
 void OpenHelpPage();
 
-} // namespace core
+} // namespace ui

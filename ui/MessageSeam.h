@@ -4,7 +4,7 @@
 #include <QString>
 #include <functional>
 
-namespace core {
+namespace ui {
 
 enum class MessageIcon { None, Information, Warning, Question, Error };
 enum class MessageButtons { Ok, YesNo };
@@ -30,11 +30,4 @@ void ShowStandardError(const QString& text);
 // restores the real boxes.
 void SetMessageHandler(MessageHandler handler);
 
-// The question every window that confirms its closing asks: "您将要关闭此窗口，是否继续？"
-// under "信息提示：" with the question icon, Yes and No. True on Yes.
-bool ConfirmWindowClose();
-
-// The caption of the standard error box and of the main window.
-inline const QString kApplicationTitle = QStringLiteral("Tavric串口调示工具 2021春季版");
-
-} // namespace core
+} // namespace ui

@@ -1,9 +1,11 @@
-#include "core/MessageSeam.h"
+#include "ui/MessageSeam.h"
+
+#include "core/ApplicationTitle.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
-namespace core {
+namespace ui {
 namespace {
 
 MessageHandler& InstalledHandler() {
@@ -13,11 +15,16 @@ MessageHandler& InstalledHandler() {
 
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::Error: return QMessageBox::Critical;
-    case MessageIcon::None: break;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -36,7 +43,8 @@ MessageAnswer ShowBox(const MessageRequest& request) {
 
 } // namespace
 
-MessageAnswer ShowMessage(const QString& text, const QString& caption, MessageIcon icon, MessageButtons buttons) {
+MessageAnswer ShowMessage(const QString& text, const QString& caption, MessageIcon icon,
+                          MessageButtons buttons) {
     const MessageRequest request{text, caption, icon, buttons};
     if (const MessageHandler handler = InstalledHandler())
         return handler(request);
@@ -44,14 +52,11 @@ MessageAnswer ShowMessage(const QString& text, const QString& caption, MessageIc
 }
 
 void ShowStandardError(const QString& text) {
-    ShowMessage(text, kApplicationTitle, MessageIcon::Error, MessageButtons::Ok);
+    ShowMessage(text, core::kApplicationTitle, MessageIcon::Error, MessageButtons::Ok);
 }
 
-void SetMessageHandler(MessageHandler handler) { InstalledHandler() = std::move(handler); }
-
-bool ConfirmWindowClose() {
-    return ShowMessage(QStringLiteral("您将要关闭此窗口，是否继续？"), QStringLiteral("信息提示："),
-                       MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes;
+void SetMessageHandler(MessageHandler handler) {
+    InstalledHandler() = std::move(handler);
 }
 
-} // namespace core
+} // namespace ui

@@ -1,0 +1,23 @@
+#include "ui/CloseQuestion.h"
+
+#include "ui/Guarded.h"
+#include "ui/MessageSeam.h"
+
+#include <QCloseEvent>
+
+namespace ui {
+
+bool ConfirmWindowClose() {
+    return ShowMessage(QStringLiteral("您将要关闭此窗口，是否继续？"), QStringLiteral("信息提示："),
+                       MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+void closeOnlyIf(QCloseEvent& event, const std::function<bool()>& mayClose) {
+    event.ignore();
+    Guarded([&] {
+        if (mayClose())
+            event.accept();
+    });
+}
+
+} // namespace ui
