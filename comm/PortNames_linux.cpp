@@ -1,6 +1,6 @@
 // Port names on Linux: what a name means as a device path, which serial ports exist, and
 // whether one can be opened now.
-#include "comm/SerialComm.h"
+#include "comm/PortNames.h"
 #include "comm/UniqueFd.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "comm/ChunkTimer.h"
 #include "comm/LineEvents.h"
 #include "comm/LinuxTermios2.h"
+#include "comm/PortNames.h"
 #include "comm/SerialDevice.h"
 #include "comm/TermiosSettings.h"
 #include "comm/UniqueFd.h"

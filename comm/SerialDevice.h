@@ -10,7 +10,7 @@
 //     component's thread while the workers run;
 //   - readChunk and waitForWake are called by the reader thread only, write by the writer
 //     thread only.
-#include "comm/SerialComm.h"
+#include "comm/CommTypes.h"
 
 #include <QString>
 #include <cstddef>
@@ -19,41 +19,6 @@
 #include <span>
 
 namespace comm {
-
-// The line settings the component's properties describe (a device-control block).
-struct LineSettings {
-    std::uint32_t baudRate = 9600;
-    bool parityCheck = false;
-    bool outxCtsFlow = true;
-    bool outxDsrFlow = true;
-    TDtrControl dtrControl = TDtrControl::DtrEnable;
-    bool dsrSensitivity = false;
-    bool txContinueOnXoff = true;
-    bool outxXonXoffFlow = false;
-    bool inxXonXoffFlow = false;
-    bool replaceWhenParityError = false;
-    bool ignoreNullChar = false;
-    TRtsControl rtsControl = TRtsControl::RtsEnable;
-    std::uint16_t xonLimit = 10;
-    std::uint16_t xoffLimit = 10;
-    TByteSize byteSize = TByteSize::_8;
-    TParity parity = TParity::None;
-    TStopBits stopBits = TStopBits::_1;
-    char xonChar = 17;
-    char xoffChar = 19;
-    char replacedChar = 0;
-};
-
-// Read and write timeouts in milliseconds, with the meaning serial drivers give them:
-// a read completes when its buffer is full, when the line stays quiet for longer than the
-// interval after a byte arrived, or when multiplier x bytes requested + constant passed.
-struct CommTimeouts {
-    std::uint32_t readInterval = 10;
-    std::uint32_t readTotalMultiplier = 0;
-    std::uint32_t readTotalConstant = 0;
-    std::uint32_t writeTotalMultiplier = 0;
-    std::uint32_t writeTotalConstant = 0;
-};
 
 enum class OpenStatus {
     Opened,
