@@ -4,8 +4,10 @@
 #include "comm/ChunkTimer.h"
 #include "comm/LineEvents.h"
 #include "comm/LinuxTermios2.h"
+#include "comm/PollWait.h"
 #include "comm/PortNames.h"
 #include "comm/SerialDevice.h"
+#include "comm/SystemErrors.h"
 #include "comm/TermiosSettings.h"
 #include "comm/UniqueFd.h"
 
@@ -18,7 +20,6 @@
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <optional>
-#include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -37,89 +38,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kLineCheckPeriod = std::chrono::milliseconds(100);
 // One read() takes what the driver holds, up to this much; chunks are cut from it.
 constexpr std::size_t kStagingSize = 64 * 1024;
-
-// What an errno from read(), write() or ppoll() on the port means.
-enum class IoError { Retry, WouldBlock, Gone, HungUp };
-
-IoError ClassifyIoError(int error) {
-    switch (error) {
-    case EINTR:
-        return IoError::Retry;
-    case EAGAIN:
-#if EWOULDBLOCK != EAGAIN
-    case EWOULDBLOCK:
-#endif
-        return IoError::WouldBlock;
-    case EBADF:
-        return IoError::Gone; // closed under the thread
-    default:
-        return IoError::HungUp; // EIO, ENXIO, ENODEV and anything unexpected: the device is gone
-    }
-}
-
-// What an errno from a modem-line or counter ioctl means: a device without modem lines or
-// counters (a pseudo-terminal, some USB adapters) answers ENOTTY or EINVAL.
-enum class LineQueryError { Unsupported, Retry, Gone, HungUp };
-
-LineQueryError ClassifyLineQueryError(int error) {
-    switch (error) {
-    case ENOTTY:
-    case EINVAL:
-    case ENOSYS:
-        return LineQueryError::Unsupported;
-    case EINTR:
-    case EAGAIN:
-        return LineQueryError::Retry;
-    case EBADF:
-        return LineQueryError::Gone;
-    default:
-        return LineQueryError::HungUp;
-    }
-}
-
-enum class WaitOutcome { Ready, Closed, TimedOut, Retry, HungUp, Gone };
-
-// Waits until the port (or another descriptor: the reader's wake event) is ready for
-// `events`, the close event is signalled or `until` passes (no limit when nullopt). The
-// close event wins over everything else; readiness wins over a hang-up reported with it, so
-// the data still in the driver is read first.
-WaitOutcome WaitForPort(int port, short events, int closeEvent, std::optional<Clock::time_point> until) {
-    std::array<pollfd, 2> fds{pollfd{closeEvent, POLLIN, 0}, pollfd{port, events, 0}};
-    timespec timeout{};
-    timespec* limit = nullptr;
-    if (until) {
-        const auto left = std::max(Clock::duration::zero(), *until - Clock::now());
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
-        timeout.tv_sec = static_cast<time_t>(seconds.count());
-        timeout.tv_nsec = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count());
-        limit = &timeout;
-    }
-    const int ready = ::ppoll(fds.data(), fds.size(), limit, nullptr);
-    if (ready < 0) {
-        switch (ClassifyIoError(errno)) {
-        case IoError::Retry:
-        case IoError::WouldBlock:
-            return WaitOutcome::Retry;
-        case IoError::Gone:
-            return WaitOutcome::Gone;
-        case IoError::HungUp:
-            break;
-        }
-        return WaitOutcome::HungUp;
-    }
-    if (ready == 0)
-        return WaitOutcome::TimedOut;
-    if (fds[0].revents != 0)
-        return WaitOutcome::Closed;
-    const short seen = fds[1].revents;
-    if (seen & POLLNVAL)
-        return WaitOutcome::Gone;
-    if (seen & events)
-        return WaitOutcome::Ready;
-    if (seen & (POLLHUP | POLLERR))
-        return WaitOutcome::HungUp;
-    return WaitOutcome::Retry;
-}
 
 ReadResult Only(ReadStatus status) {
     ReadResult result;
@@ -353,15 +271,16 @@ std::optional<PosixSerialDevice::LineCheck> PosixSerialDevice::checkModemLines(s
 // A failed counter or modem-line query: a device without them stops being asked, a passing
 // failure is asked again next time, and a device that is gone or hung up ends the read.
 std::optional<PosixSerialDevice::LineCheck> PosixSerialDevice::lineQueryFailed(bool& watching) {
-    switch (ClassifyLineQueryError(errno)) {
-    case LineQueryError::Unsupported:
+    switch (ClassifyErrno(errno)) {
+    case SystemError::NotSupported:
         watching = false;
         return std::nullopt;
-    case LineQueryError::Retry:
+    case SystemError::Interrupted:
+    case SystemError::WouldBlock:
         return std::nullopt;
-    case LineQueryError::Gone:
+    case SystemError::Closed:
         return LineCheck{ReadStatus::Gone};
-    case LineQueryError::HungUp:
+    case SystemError::DeviceFailed:
         return LineCheck{ReadStatus::HungUp};
     }
     return std::nullopt;
@@ -465,14 +384,15 @@ ReadResult PosixSerialDevice::readChunk(std::size_t chunkSize) {
             }
             if (count == 0)
                 return hangUp(); // end of file on a terminal: the device went away
-            switch (ClassifyIoError(errno)) {
-            case IoError::Retry:
+            switch (ClassifyErrno(errno)) {
+            case SystemError::Interrupted:
                 continue;
-            case IoError::Gone:
+            case SystemError::Closed:
                 return Only(ReadStatus::Gone);
-            case IoError::HungUp:
+            case SystemError::NotSupported:
+            case SystemError::DeviceFailed:
                 return hangUp();
-            case IoError::WouldBlock:
+            case SystemError::WouldBlock:
                 break;
             }
         }
@@ -490,7 +410,7 @@ ReadResult PosixSerialDevice::readChunk(std::size_t chunkSize) {
         std::optional<Clock::time_point> wakeAt = deadline;
         if (watchingLines())
             wakeAt = wakeAt ? std::min(*wakeAt, m_nextLineCheck) : m_nextLineCheck;
-        switch (WaitForPort(port, POLLIN, m_closeEvent.get(), wakeAt)) {
+        switch (WaitForPort(port, WaitFor::Input, m_closeEvent.get(), wakeAt, *SteadyClock())) {
         case WaitOutcome::Closed:
             return Only(ReadStatus::Stopped);
         case WaitOutcome::Gone:
@@ -514,7 +434,7 @@ WakeStatus PosixSerialDevice::waitForWake(int wakeEvent) {
     for (;;) {
         if (m_closeSignalled.load(std::memory_order_acquire))
             return WakeStatus::Stopped;
-        switch (WaitForPort(wakeEvent, POLLIN, m_closeEvent.get(), std::nullopt)) {
+        switch (WaitForPort(wakeEvent, WaitFor::Input, m_closeEvent.get(), std::nullopt, *SteadyClock())) {
         case WaitOutcome::Ready:
             return WakeStatus::Woken;
         case WaitOutcome::Closed:
@@ -546,18 +466,19 @@ WriteStatus PosixSerialDevice::write(const char* data, std::size_t size) {
             continue;
         }
         if (count < 0) {
-            switch (ClassifyIoError(errno)) {
-            case IoError::Retry:
+            switch (ClassifyErrno(errno)) {
+            case SystemError::Interrupted:
                 continue;
-            case IoError::Gone:
+            case SystemError::Closed:
                 return WriteStatus::Gone;
-            case IoError::HungUp:
+            case SystemError::NotSupported:
+            case SystemError::DeviceFailed:
                 return WriteStatus::Failed;
-            case IoError::WouldBlock:
+            case SystemError::WouldBlock:
                 break;
             }
         }
-        switch (WaitForPort(port, POLLOUT, m_closeEvent.get(), deadline)) {
+        switch (WaitForPort(port, WaitFor::Output, m_closeEvent.get(), deadline, *SteadyClock())) {
         case WaitOutcome::Closed:
             return WriteStatus::Stopped;
         case WaitOutcome::Gone:
