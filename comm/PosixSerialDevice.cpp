@@ -3,12 +3,14 @@
 // worker thread once the component closes the port.
 #include "comm/ChunkTimer.h"
 #include "comm/LineEvents.h"
+#include "comm/LineWatch.h"
 #include "comm/LinuxTermios2.h"
 #include "comm/PollWait.h"
 #include "comm/PortNames.h"
 #include "comm/SerialDevice.h"
 #include "comm/SystemErrors.h"
 #include "comm/TermiosSettings.h"
+#include "comm/TerminalLines.h"
 #include "comm/UniqueFd.h"
 
 #include <QFile>
@@ -18,7 +20,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/serial.h>
 #include <optional>
 #include <sys/eventfd.h>
 #include <sys/file.h>
@@ -34,8 +35,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Modem lines and error counters are read at most this often, from the reader's wait.
-constexpr auto kLineCheckPeriod = std::chrono::milliseconds(100);
 // One read() takes what the driver holds, up to this much; chunks are cut from it.
 constexpr std::size_t kStagingSize = 64 * 1024;
 
@@ -43,17 +42,6 @@ ReadResult Only(ReadStatus status) {
     ReadResult result;
     result.status = status;
     return result;
-}
-
-LineErrorCounters ToCounters(const serial_icounter_struct& counts) {
-    const auto count = [](int value) { return static_cast<std::uint32_t>(value); };
-    return LineErrorCounters{count(counts.frame), count(counts.parity), count(counts.overrun), count(counts.brk),
-                             count(counts.buf_overrun)};
-}
-
-ModemLines ToModemLines(int bits) {
-    return ModemLines{(bits & TIOCM_CTS) != 0, (bits & TIOCM_DSR) != 0, (bits & TIOCM_RNG) != 0,
-                      (bits & TIOCM_CAR) != 0};
 }
 
 class PosixSerialDevice final : public SerialDevice {
@@ -75,20 +63,7 @@ public:
     WriteStatus write(const char* data, std::size_t size) override;
 
 private:
-    struct LineCheck {
-        ReadStatus status = ReadStatus::LineEvents;
-        std::uint32_t errors = 0;
-        std::uint32_t modemEvents = 0;
-    };
-
     CommTimeouts currentTimeouts() const;
-    void startLineWatch();
-    bool watchingLines() const { return m_watchCounters || m_watchModem; }
-    LineCheck checkLines();
-    std::optional<LineCheck> checkCounters();
-    std::optional<LineCheck> checkModemLines(std::uint32_t& events);
-    static std::optional<LineCheck> lineQueryFailed(bool& watching);
-    void setModemLine(int line, bool on);
     void stage(std::size_t count);
     void takeStaged(std::size_t chunkSize);
     ReadResult completeChunk();
@@ -100,6 +75,7 @@ private:
     bool m_exclusive = false;
     bool m_haveSavedTermios = false;
     linux_tty::SavedTermios m_savedTermios;
+    TerminalLines m_lines{m_port};
 
     // Written on the component's thread, read by the workers.
     std::atomic<std::uint32_t> m_readInterval{10};
@@ -119,11 +95,7 @@ private:
     std::size_t m_chunkLength = 0;
     std::optional<ChunkTimer> m_chunkTimer;
     bool m_hungUp = false;
-    bool m_watchCounters = false;
-    bool m_watchModem = false;
-    LineErrorCounters m_counters;
-    ModemLines m_lines;
-    Clock::time_point m_nextLineCheck;
+    LineWatch m_lineWatch{m_lines, *SteadyClock()};
 };
 
 OpenStatus PosixSerialDevice::open(const QString& normalizedName) {
@@ -147,7 +119,7 @@ OpenStatus PosixSerialDevice::open(const QString& normalizedName) {
         close();
         return OpenStatus::CannotSetup;
     }
-    startLineWatch();
+    m_lineWatch.start();
     return OpenStatus::Opened;
 }
 
@@ -190,14 +162,9 @@ void PosixSerialDevice::applySettings(const LineSettings& settings) {
         linux_tty::SetCustomBaudRate(fd, settings.baudRate);
 
     m_ignoreNullChar.store(settings.ignoreNullChar);
-    setModemLine(TIOCM_DTR, settings.dtrControl != TDtrControl::DtrDisable);
+    m_lines.setDtr(settings.dtrControl != TDtrControl::DtrDisable);
     if (settings.rtsControl != TRtsControl::RtsHandshake)
-        setModemLine(TIOCM_RTS, settings.rtsControl != TRtsControl::RtsDisable);
-}
-
-void PosixSerialDevice::setModemLine(int line, bool on) {
-    // A pseudo-terminal has no modem lines and answers ENOTTY: nothing to do then.
-    ::ioctl(m_port.get(), on ? TIOCMBIS : TIOCMBIC, &line);
+        m_lines.setRts(settings.rtsControl != TRtsControl::RtsDisable);
 }
 
 void PosixSerialDevice::applyTimeouts(const CommTimeouts& timeouts) {
@@ -225,83 +192,7 @@ void PosixSerialDevice::purge(unsigned purgeFlags) {
 }
 
 std::uint32_t PosixSerialDevice::modemStatus() {
-    int bits = 0;
-    if (::ioctl(m_port.get(), TIOCMGET, &bits) != 0)
-        return 0;
-    return ModemStatusBits(ToModemLines(bits));
-}
-
-void PosixSerialDevice::startLineWatch() {
-    serial_icounter_struct counts{};
-    m_watchCounters = ::ioctl(m_port.get(), TIOCGICOUNT, &counts) == 0;
-    if (m_watchCounters)
-        m_counters = ToCounters(counts);
-    int bits = 0;
-    m_watchModem = ::ioctl(m_port.get(), TIOCMGET, &bits) == 0;
-    if (m_watchModem)
-        m_lines = ToModemLines(bits);
-    m_nextLineCheck = Clock::now() + kLineCheckPeriod;
-}
-
-std::optional<PosixSerialDevice::LineCheck> PosixSerialDevice::checkCounters() {
-    serial_icounter_struct counts{};
-    if (::ioctl(m_port.get(), TIOCGICOUNT, &counts) == 0) {
-        const LineErrorCounters now = ToCounters(counts);
-        LineCheck check;
-        check.errors = LineErrorsBetween(m_counters, now);
-        m_counters = now;
-        return check;
-    }
-    if (auto end = lineQueryFailed(m_watchCounters))
-        return end;
-    return LineCheck{};
-}
-
-std::optional<PosixSerialDevice::LineCheck> PosixSerialDevice::checkModemLines(std::uint32_t& events) {
-    int bits = 0;
-    if (::ioctl(m_port.get(), TIOCMGET, &bits) == 0) {
-        const ModemLines now = ToModemLines(bits);
-        events = ModemEventsBetween(m_lines, now);
-        m_lines = now;
-        return std::nullopt;
-    }
-    return lineQueryFailed(m_watchModem);
-}
-
-// A failed counter or modem-line query: a device without them stops being asked, a passing
-// failure is asked again next time, and a device that is gone or hung up ends the read.
-std::optional<PosixSerialDevice::LineCheck> PosixSerialDevice::lineQueryFailed(bool& watching) {
-    switch (ClassifyErrno(errno)) {
-    case SystemError::NotSupported:
-        watching = false;
-        return std::nullopt;
-    case SystemError::Interrupted:
-    case SystemError::WouldBlock:
-        return std::nullopt;
-    case SystemError::Closed:
-        return LineCheck{ReadStatus::Gone};
-    case SystemError::DeviceFailed:
-        return LineCheck{ReadStatus::HungUp};
-    }
-    return std::nullopt;
-}
-
-PosixSerialDevice::LineCheck PosixSerialDevice::checkLines() {
-    LineCheck result;
-    if (m_watchCounters) {
-        const std::optional<LineCheck> counters = checkCounters();
-        if (counters && counters->status != ReadStatus::LineEvents)
-            return *counters;
-        if (counters)
-            result.errors = counters->errors;
-    }
-    if (m_watchModem) {
-        std::uint32_t events = 0;
-        if (const std::optional<LineCheck> failure = checkModemLines(events))
-            return *failure;
-        result.modemEvents = events;
-    }
-    return result;
+    return ModemStatusBits(m_lines.modemLines().snapshot.value_or(ModemLines{}));
 }
 
 void PosixSerialDevice::stage(std::size_t count) {
@@ -356,16 +247,8 @@ ReadResult PosixSerialDevice::readChunk(std::size_t chunkSize) {
     for (;;) {
         if (m_closeSignalled.load(std::memory_order_acquire))
             return Only(ReadStatus::Stopped);
-        if (watchingLines() && Clock::now() >= m_nextLineCheck) {
-            const LineCheck check = checkLines();
-            m_nextLineCheck = Clock::now() + kLineCheckPeriod;
-            if (check.status == ReadStatus::HungUp)
-                return hangUp();
-            if (check.status == ReadStatus::Gone)
-                return Only(ReadStatus::Gone);
-            if (check.errors != 0 || check.modemEvents != 0)
-                return ReadResult{ReadStatus::LineEvents, {}, check.errors, check.modemEvents};
-        }
+        if (const std::optional<ReadResult> lines = m_lineWatch.checkIfDue())
+            return lines->status == ReadStatus::HungUp ? hangUp() : *lines;
         takeStaged(chunkSize);
         if (m_chunkLength == chunkSize)
             return completeChunk();
@@ -407,10 +290,7 @@ ReadResult PosixSerialDevice::readChunk(std::size_t chunkSize) {
             m_chunkTimer->restart(Clock::now());
             deadline = m_chunkTimer->deadline();
         }
-        std::optional<Clock::time_point> wakeAt = deadline;
-        if (watchingLines())
-            wakeAt = wakeAt ? std::min(*wakeAt, m_nextLineCheck) : m_nextLineCheck;
-        switch (WaitForPort(port, WaitFor::Input, m_closeEvent.get(), wakeAt, *SteadyClock())) {
+        switch (WaitForPort(port, WaitFor::Input, m_closeEvent.get(), m_lineWatch.wakeBy(deadline), *SteadyClock())) {
         case WaitOutcome::Closed:
             return Only(ReadStatus::Stopped);
         case WaitOutcome::Gone:

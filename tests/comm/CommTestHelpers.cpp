@@ -140,6 +140,13 @@ std::uint32_t TerminalView::outputBaud() const {
     return rates->output;
 }
 
+comm::MonotonicClock::time_point TestClock::now() const {
+    const std::int64_t step = m_step.load();
+    const std::chrono::nanoseconds offset(m_offset.fetch_add(step) + step);
+    const time_point base = m_base == Base::Steady ? std::chrono::steady_clock::now() : m_origin;
+    return base + std::chrono::duration_cast<time_point::duration>(offset);
+}
+
 QByteArray Pattern(qsizetype size, int offset) {
     QByteArray bytes(size, Qt::Uninitialized);
     for (qsizetype i = 0; i < size; ++i)

@@ -1,7 +1,8 @@
 #pragma once
 // What the comm tests share: waiting for a condition while the event loop runs, a record
-// of every event a TComm raised, and a second descriptor on the port for looking at its
-// terminal settings.
+// of every event a TComm raised, a second descriptor on the port for looking at its
+// terminal settings, and a clock the test moves.
+#include "comm/MonotonicClock.h"
 #include "comm/SerialComm.h"
 
 #include <QByteArray>
@@ -18,7 +19,8 @@
 namespace commtest {
 
 // Runs the event loop until `condition` holds or `timeout` passes; returns the condition.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+bool WaitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // Delivers everything already queued for this thread, whether a wake-up or the port's
 // poll brings it.
@@ -90,6 +92,25 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_finished{false};
     std::thread m_thread;
+};
+
+// A clock that moves only when the test moves it (Frozen), or that runs with the steady
+// clock plus what the test adds (Steady). Either can be set to move on by a step at every
+// look, so that whoever reads it sees that much time pass between any two of its looks.
+class TestClock final : public comm::MonotonicClock {
+public:
+    enum class Base { Frozen, Steady };
+    explicit TestClock(Base base = Base::Frozen) : m_base(base) {}
+
+    time_point now() const override;
+    void advance(std::chrono::nanoseconds by) { m_offset.fetch_add(by.count()); }
+    void advanceOnEveryLook(std::chrono::nanoseconds by) { m_step.store(by.count()); }
+
+private:
+    const Base m_base;
+    const time_point m_origin = time_point{} + std::chrono::hours(1);
+    mutable std::atomic<std::int64_t> m_offset{0}; // nanoseconds
+    std::atomic<std::int64_t> m_step{0};
 };
 
 // Bytes 0..250 repeating from an offset: a prime period shows a lost or repeated chunk.
