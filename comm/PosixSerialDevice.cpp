@@ -1,7 +1,9 @@
 // A serial port on Linux: a terminal device in raw mode, read and written without blocking
-// and waited on with ppoll() together with the close eventfd, so that no call can hold a
-// worker thread once the component closes the port.
-#include "comm/ChunkTimer.h"
+// and waited on with ppoll() together with the close event, so that no call can hold a
+// worker thread once the component closes the port. What is not a system call lives beside
+// it: the chunk rule (ChunkAssembler), the line watch (LineWatch), the meaning of errno
+// (SystemErrors) and the wait (PollWait).
+#include "comm/ChunkAssembler.h"
 #include "comm/LineEvents.h"
 #include "comm/LineWatch.h"
 #include "comm/LinuxTermios2.h"
@@ -9,44 +11,35 @@
 #include "comm/PortNames.h"
 #include "comm/SerialDevice.h"
 #include "comm/SystemErrors.h"
-#include "comm/TermiosSettings.h"
 #include "comm/TerminalLines.h"
+#include "comm/TermiosSettings.h"
 #include "comm/UniqueFd.h"
+#include "comm/WakeEvent.h"
 
 #include <QFile>
-#include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <system_error>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace comm {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// One read() takes what the driver holds, up to this much; chunks are cut from it.
-constexpr std::size_t kStagingSize = 64 * 1024;
-
 ReadResult Only(ReadStatus status) {
-    ReadResult result;
-    result.status = status;
-    return result;
+    return ReadResult{status, {}, 0, 0};
 }
 
 class PosixSerialDevice final : public SerialDevice {
 public:
-    PosixSerialDevice() = default;
+    explicit PosixSerialDevice(std::shared_ptr<const MonotonicClock> clock)
+        : m_clock(std::move(clock)), m_lines(m_port), m_lineWatch(m_lines, *m_clock), m_assembler(*m_clock) {}
     ~PosixSerialDevice() override { close(); }
 
     OpenStatus open(const QString& normalizedName) override;
@@ -57,25 +50,29 @@ public:
     void signalClose() override;
     void close() override;
     std::uint32_t modemStatus() override;
-    int handle() const override { return m_port.get(); }
+    PortHandle handle() const override { return static_cast<PortHandle>(m_port.get()); }
     ReadResult readChunk(std::size_t chunkSize) override;
-    WakeStatus waitForWake(int wakeEvent) override;
+    WakeStatus waitForWake(const WakeEvent& wakeEvent) override;
     WriteStatus write(const char* data, std::size_t size) override;
 
 private:
     CommTimeouts currentTimeouts() const;
-    void stage(std::size_t count);
-    void takeStaged(std::size_t chunkSize);
-    ReadResult completeChunk();
+    bool closeSignalled() const { return m_closeSignalled.load(std::memory_order_acquire); }
+    int closeEventHandle() const { return m_closeEvent ? m_closeEvent->handle() : -1; }
+    std::optional<ReadResult> readRound();
+    std::optional<ReadResult> waitForInput(std::optional<MonotonicClock::time_point> until);
+    ReadResult deliver() { return ReadResult{ReadStatus::Data, m_assembler.takeChunk()}; }
     ReadResult hangUp();
+    std::optional<MonotonicClock::time_point> writeDeadline(std::size_t size) const;
 
+    const std::shared_ptr<const MonotonicClock> m_clock;
     UniqueFd m_port;
-    UniqueFd m_closeEvent;
+    std::optional<WakeEvent> m_closeEvent;
     std::atomic<bool> m_closeSignalled{false};
     bool m_exclusive = false;
     bool m_haveSavedTermios = false;
     linux_tty::SavedTermios m_savedTermios;
-    TerminalLines m_lines{m_port};
+    TerminalLines m_lines;
 
     // Written on the component's thread, read by the workers.
     std::atomic<std::uint32_t> m_readInterval{10};
@@ -86,16 +83,9 @@ private:
     std::atomic<bool> m_ignoreNullChar{false};
 
     // The reader's own state.
-    std::vector<char> m_staging = std::vector<char>(kStagingSize);
-    std::size_t m_stagedBegin = 0;
-    std::size_t m_stagedEnd = 0;
-    bool m_driverEmptied = false; // the last read took less than it asked for
-    Clock::time_point m_stagedAt;
-    std::vector<char> m_chunk;
-    std::size_t m_chunkLength = 0;
-    std::optional<ChunkTimer> m_chunkTimer;
+    LineWatch m_lineWatch;
+    ChunkAssembler m_assembler;
     bool m_hungUp = false;
-    LineWatch m_lineWatch{m_lines, *SteadyClock()};
 };
 
 OpenStatus PosixSerialDevice::open(const QString& normalizedName) {
@@ -137,18 +127,20 @@ void PosixSerialDevice::close() {
 }
 
 bool PosixSerialDevice::createCloseEvent() {
-    m_closeEvent.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     m_closeSignalled.store(false);
-    return m_closeEvent.valid();
+    try {
+        m_closeEvent.emplace();
+    } catch (const std::system_error&) {
+        m_closeEvent.reset();
+        return false;
+    }
+    return true;
 }
 
 void PosixSerialDevice::signalClose() {
     m_closeSignalled.store(true, std::memory_order_release);
-    if (m_closeEvent) {
-        const std::uint64_t one = 1;
-        // Never read back: the event stays readable, like a manual-reset event.
-        [[maybe_unused]] const ssize_t written = ::write(m_closeEvent.get(), &one, sizeof one);
-    }
+    if (m_closeEvent)
+        m_closeEvent->signal(); // never cleared: it stays signalled, like a manual-reset event
 }
 
 void PosixSerialDevice::applySettings(const LineSettings& settings) {
@@ -195,126 +187,86 @@ std::uint32_t PosixSerialDevice::modemStatus() {
     return ModemStatusBits(m_lines.modemLines().snapshot.value_or(ModemLines{}));
 }
 
-void PosixSerialDevice::stage(std::size_t count) {
-    m_stagedAt = Clock::now();
-    if (m_ignoreNullChar.load(std::memory_order_relaxed)) {
-        const auto end = std::remove(m_staging.begin(), m_staging.begin() + static_cast<std::ptrdiff_t>(count), '\0');
-        count = static_cast<std::size_t>(end - m_staging.begin());
-    }
-    m_stagedBegin = 0;
-    m_stagedEnd = count;
-}
-
-void PosixSerialDevice::takeStaged(std::size_t chunkSize) {
-    const std::size_t take = std::min(chunkSize - m_chunkLength, m_stagedEnd - m_stagedBegin);
-    if (take == 0)
-        return;
-    std::memcpy(m_chunk.data() + m_chunkLength, m_staging.data() + m_stagedBegin, take);
-    m_chunkLength += take;
-    m_stagedBegin += take;
-    m_chunkTimer->bytesArrived(m_stagedAt);
-}
-
-ReadResult PosixSerialDevice::completeChunk() {
-    m_chunkTimer.reset();
-    return ReadResult{ReadStatus::Data, std::span<const char>(m_chunk.data(), m_chunkLength)};
-}
-
 ReadResult PosixSerialDevice::hangUp() {
     m_hungUp = true;
     // Bytes already in hand are handed on before the hang-up is reported.
-    if (m_chunkLength > 0 && m_chunkTimer)
-        return completeChunk();
+    if (m_assembler.haveBytes())
+        return deliver();
     return Only(ReadStatus::HungUp);
 }
 
 ReadResult PosixSerialDevice::readChunk(std::size_t chunkSize) {
     if (m_hungUp)
         return Only(ReadStatus::HungUp);
-    if (!m_chunkTimer) {
-        // A new chunk's time starts here, also after the reader waited for its previous chunk
-        // to be delivered (waitForWake): that wait falls between two chunks and neither cuts
-        // nor ends one. Bytes keep the time they were read at: a remainder staged before the
-        // wait ends its chunk at once if the driver handed over nothing since (the line was
-        // quiet all along); otherwise what the driver held while the reader waited continues
-        // the chunk, as bytes read back to back always do.
-        if (m_chunk.size() < chunkSize)
-            m_chunk.resize(chunkSize);
-        m_chunkLength = 0;
-        m_chunkTimer.emplace(currentTimeouts(), chunkSize, Clock::now());
-    }
-    const int port = m_port.get();
+    if (!m_assembler.collecting())
+        m_assembler.startChunk(currentTimeouts(), chunkSize);
     for (;;) {
-        if (m_closeSignalled.load(std::memory_order_acquire))
-            return Only(ReadStatus::Stopped);
-        if (const std::optional<ReadResult> lines = m_lineWatch.checkIfDue())
-            return lines->status == ReadStatus::HungUp ? hangUp() : *lines;
-        takeStaged(chunkSize);
-        if (m_chunkLength == chunkSize)
-            return completeChunk();
-
-        // A chunk that starts with nothing in hand, right after a read that left the driver
-        // empty, waits before it reads: that saves a read that finds nothing on every chunk
-        // of a stream. Anything in hand has a time that the next read may move on, so it is
-        // always read after.
-        const bool startsEmptyHanded = m_chunkLength == 0 && m_stagedBegin == m_stagedEnd;
-        if (!(std::exchange(m_driverEmptied, false) && startsEmptyHanded)) {
-            const ssize_t count = ::read(port, m_staging.data(), m_staging.size());
-            if (count > 0) {
-                m_driverEmptied = static_cast<std::size_t>(count) < m_staging.size();
-                stage(static_cast<std::size_t>(count));
-                continue;
-            }
-            if (count == 0)
-                return hangUp(); // end of file on a terminal: the device went away
-            switch (ClassifyErrno(errno)) {
-            case SystemError::Interrupted:
-                continue;
-            case SystemError::Closed:
-                return Only(ReadStatus::Gone);
-            case SystemError::NotSupported:
-            case SystemError::DeviceFailed:
-                return hangUp();
-            case SystemError::WouldBlock:
-                break;
-            }
-        }
-
-        // Everything the driver held is in hand: complete the chunk by time, or wait.
-        std::optional<Clock::time_point> deadline = m_chunkTimer->deadline();
-        if (deadline && Clock::now() >= *deadline) {
-            if (m_chunkLength > 0)
-                return completeChunk();
-            // The total time passed with nothing received: start over rather than hand on
-            // an empty chunk.
-            m_chunkTimer->restart(Clock::now());
-            deadline = m_chunkTimer->deadline();
-        }
-        switch (WaitForPort(port, WaitFor::Input, m_closeEvent.get(), m_lineWatch.wakeBy(deadline), *SteadyClock())) {
-        case WaitOutcome::Closed:
-            return Only(ReadStatus::Stopped);
-        case WaitOutcome::Gone:
-            return Only(ReadStatus::Gone);
-        case WaitOutcome::HungUp:
-            return hangUp();
-        case WaitOutcome::TimedOut:
-            // Nothing arrived until the deadline: complete now, before bytes that come in
-            // after it could be read into this chunk.
-            if (m_chunkLength > 0 && deadline && Clock::now() >= *deadline)
-                return completeChunk();
-            break;
-        case WaitOutcome::Ready:
-        case WaitOutcome::Retry:
-            break;
-        }
+        if (std::optional<ReadResult> result = readRound())
+            return *result;
     }
 }
 
-WakeStatus PosixSerialDevice::waitForWake(int wakeEvent) {
+// One round of the reader: the close event, the line watch, then what the chunk being
+// collected asks for. nullopt: go round again.
+std::optional<ReadResult> PosixSerialDevice::readRound() {
+    if (closeSignalled())
+        return Only(ReadStatus::Stopped);
+    if (const std::optional<ReadResult> lines = m_lineWatch.checkIfDue())
+        return lines->status == ReadStatus::HungUp ? hangUp() : *lines;
+    ChunkAssembler::Step step = m_assembler.nextStep();
+    if (step.action == ChunkAssembler::Action::Read) {
+        const std::span<char> buffer = m_assembler.readBuffer();
+        const ssize_t count = ::read(m_port.get(), buffer.data(), buffer.size());
+        if (count > 0) {
+            m_assembler.bytesRead(static_cast<std::size_t>(count),
+                                  m_ignoreNullChar.load(std::memory_order_relaxed));
+            return std::nullopt;
+        }
+        if (count == 0)
+            return hangUp(); // end of file on a terminal: the device went away
+        switch (ClassifyErrno(errno)) {
+        case SystemError::Interrupted:
+            return std::nullopt;
+        case SystemError::Closed:
+            return Only(ReadStatus::Gone);
+        case SystemError::NotSupported:
+        case SystemError::DeviceFailed:
+            return hangUp();
+        case SystemError::WouldBlock:
+            break;
+        }
+        step = m_assembler.driverEmpty();
+    }
+    if (step.action == ChunkAssembler::Action::Deliver)
+        return deliver();
+    return waitForInput(step.until);
+}
+
+std::optional<ReadResult> PosixSerialDevice::waitForInput(std::optional<MonotonicClock::time_point> until) {
+    switch (
+        WaitForPort(m_port.get(), WaitFor::Input, closeEventHandle(), m_lineWatch.wakeBy(until), *m_clock)) {
+    case WaitOutcome::Closed:
+        return Only(ReadStatus::Stopped);
+    case WaitOutcome::Gone:
+        return Only(ReadStatus::Gone);
+    case WaitOutcome::HungUp:
+        return hangUp();
+    case WaitOutcome::TimedOut:
+        if (m_assembler.overdue())
+            return deliver();
+        break;
+    case WaitOutcome::Ready:
+    case WaitOutcome::Retry:
+        break;
+    }
+    return std::nullopt;
+}
+
+WakeStatus PosixSerialDevice::waitForWake(const WakeEvent& wakeEvent) {
     for (;;) {
-        if (m_closeSignalled.load(std::memory_order_acquire))
+        if (closeSignalled())
             return WakeStatus::Stopped;
-        switch (WaitForPort(wakeEvent, WaitFor::Input, m_closeEvent.get(), std::nullopt, *SteadyClock())) {
+        switch (WaitForPort(wakeEvent.handle(), WaitFor::Input, closeEventHandle(), std::nullopt, *m_clock)) {
         case WaitOutcome::Ready:
             return WakeStatus::Woken;
         case WaitOutcome::Closed:
@@ -331,12 +283,9 @@ WakeStatus PosixSerialDevice::waitForWake(int wakeEvent) {
 
 WriteStatus PosixSerialDevice::write(const char* data, std::size_t size) {
     const int port = m_port.get();
-    const std::uint64_t limitMs = std::uint64_t{m_writeTotalMultiplier.load()} * size + m_writeTotalConstant.load();
-    std::optional<Clock::time_point> deadline;
-    if (limitMs != 0)
-        deadline = Clock::now() + std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(limitMs));
+    const std::optional<MonotonicClock::time_point> deadline = writeDeadline(size);
     while (size > 0) {
-        if (m_closeSignalled.load(std::memory_order_acquire))
+        if (closeSignalled())
             return WriteStatus::Stopped;
         const ssize_t count = ::write(port, data, size);
         if (count > 0) {
@@ -358,7 +307,7 @@ WriteStatus PosixSerialDevice::write(const char* data, std::size_t size) {
                 break;
             }
         }
-        switch (WaitForPort(port, WaitFor::Output, m_closeEvent.get(), deadline, *SteadyClock())) {
+        switch (WaitForPort(port, WaitFor::Output, closeEventHandle(), deadline, *m_clock)) {
         case WaitOutcome::Closed:
             return WriteStatus::Stopped;
         case WaitOutcome::Gone:
@@ -374,13 +323,27 @@ WriteStatus PosixSerialDevice::write(const char* data, std::size_t size) {
     return WriteStatus::Written;
 }
 
+std::optional<MonotonicClock::time_point> PosixSerialDevice::writeDeadline(std::size_t size) const {
+    const std::uint64_t limitMs =
+        std::uint64_t{m_writeTotalMultiplier.load()} * size + m_writeTotalConstant.load();
+    if (limitMs == 0)
+        return std::nullopt;
+    return m_clock->now() + std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(limitMs));
+}
+
 class PosixDeviceFactory final : public SerialDeviceFactory {
 public:
-    std::unique_ptr<SerialDevice> create() override { return std::make_unique<PosixSerialDevice>(); }
+    explicit PosixDeviceFactory(std::shared_ptr<const MonotonicClock> clock) : m_clock(std::move(clock)) {}
+    std::unique_ptr<SerialDevice> create() override { return std::make_unique<PosixSerialDevice>(m_clock); }
+
+private:
+    std::shared_ptr<const MonotonicClock> m_clock;
 };
 
 } // namespace
 
-std::shared_ptr<SerialDeviceFactory> PlatformDeviceFactory() { return std::make_shared<PosixDeviceFactory>(); }
+std::shared_ptr<SerialDeviceFactory> PlatformDeviceFactory(std::shared_ptr<const MonotonicClock> clock) {
+    return std::make_shared<PosixDeviceFactory>(clock ? std::move(clock) : SteadyClock());
+}
 
 } // namespace comm

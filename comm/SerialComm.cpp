@@ -200,7 +200,7 @@ std::uint32_t TComm::GetModemState() const { return d->device ? d->device->modem
 
 bool TComm::Connected() const { return d->device != nullptr; }
 
-int TComm::ComHandle() const { return d->device ? d->device->handle() : 0; }
+int TComm::ComHandle() const { return d->device ? static_cast<int>(d->device->handle()) : 0; }
 
 bool TComm::SendDataEmpty() const { return d->sendDataEmpty.load(); }
 

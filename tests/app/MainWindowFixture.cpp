@@ -27,9 +27,9 @@ public:
     void signalClose() override { m_inner->signalClose(); }
     void close() override { m_inner->close(); }
     std::uint32_t modemStatus() override { return m_inner->modemStatus(); }
-    int handle() const override { return m_inner->handle(); }
+    comm::PortHandle handle() const override { return m_inner->handle(); }
     comm::ReadResult readChunk(std::size_t chunkSize) override { return m_inner->readChunk(chunkSize); }
-    comm::WakeStatus waitForWake(int wakeEvent) override { return m_inner->waitForWake(wakeEvent); }
+    comm::WakeStatus waitForWake(const comm::WakeEvent& wakeEvent) override { return m_inner->waitForWake(wakeEvent); }
     comm::WriteStatus write(const char* data, std::size_t size) override {
         m_owner.record(size);
         return m_inner->write(data, size);

@@ -55,7 +55,7 @@ public:
     }
     void close() override {}
     std::uint32_t modemStatus() override { return comm::MS_CTS_ON | comm::MS_RLSD_ON; }
-    int handle() const override { return 42; }
+    comm::PortHandle handle() const override { return comm::PortHandle{42}; }
 
     ReadResult readChunk(std::size_t) override {
         std::unique_lock lock(m_script->mutex);
@@ -69,8 +69,8 @@ public:
         return next;
     }
 
-    comm::WakeStatus waitForWake(int wakeEvent) override {
-        std::array<pollfd, 2> fds{pollfd{m_script->closeEvent.get(), POLLIN, 0}, pollfd{wakeEvent, POLLIN, 0}};
+    comm::WakeStatus waitForWake(const comm::WakeEvent& wakeEvent) override {
+        std::array<pollfd, 2> fds{pollfd{m_script->closeEvent.get(), POLLIN, 0}, pollfd{wakeEvent.handle(), POLLIN, 0}};
         while (::poll(fds.data(), fds.size(), -1) < 0) {
             // interrupted: wait again
         }
