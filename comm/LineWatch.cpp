@@ -4,6 +4,41 @@
 
 namespace comm {
 
+namespace {
+
+// A refused query: what the device does not have stops being asked for, a passing failure is
+// asked again next time, and a device that is gone or hung up ends the reading.
+std::optional<ReadStatus> Refused(SystemError error, bool& watching) {
+    switch (error) {
+    case SystemError::NotSupported:
+        watching = false;
+        return std::nullopt;
+    case SystemError::Interrupted:
+    case SystemError::WouldBlock:
+        return std::nullopt;
+    case SystemError::Closed:
+        return ReadStatus::Gone;
+    case SystemError::DeviceFailed:
+        return ReadStatus::HungUp;
+    }
+    return std::nullopt;
+}
+
+// One query of a check: what moved since the last snapshot goes into `moved`; a refusal may
+// end the reading.
+template <typename Snapshot>
+std::optional<ReadStatus> Compare(const DriverAnswer<Snapshot>& answer, Snapshot& last, bool& watching,
+                                  std::uint32_t& moved,
+                                  std::uint32_t (*between)(const Snapshot&, const Snapshot&)) {
+    if (!answer.snapshot)
+        return Refused(answer.error, watching);
+    moved = between(last, *answer.snapshot);
+    last = *answer.snapshot;
+    return std::nullopt;
+}
+
+} // namespace
+
 void LineWatch::start() {
     const DriverAnswer<LineErrorCounters> counters = m_source.errorCounters();
     m_watchCounters = counters.snapshot.has_value();
@@ -34,45 +69,18 @@ LineWatch::wakeBy(std::optional<MonotonicClock::time_point> until) const {
 }
 
 ReadResult LineWatch::check() {
-    ReadResult result;
-    result.status = ReadStatus::LineEvents;
+    ReadResult result{ReadStatus::LineEvents, {}, 0, 0};
     if (m_watchCounters) {
-        const DriverAnswer<LineErrorCounters> counters = m_source.errorCounters();
-        if (counters.snapshot) {
-            result.errors = LineErrorsBetween(m_counters, *counters.snapshot);
-            m_counters = *counters.snapshot;
-        } else if (const std::optional<ReadStatus> end = refused(counters.error, m_watchCounters)) {
+        if (const std::optional<ReadStatus> end = Compare(m_source.errorCounters(), m_counters,
+                                                          m_watchCounters, result.errors, LineErrorsBetween))
             return ReadResult{*end, {}, 0, 0};
-        }
     }
     if (m_watchModem) {
-        const DriverAnswer<ModemLines> lines = m_source.modemLines();
-        if (lines.snapshot) {
-            result.modemEvents = ModemEventsBetween(m_lines, *lines.snapshot);
-            m_lines = *lines.snapshot;
-        } else if (const std::optional<ReadStatus> end = refused(lines.error, m_watchModem)) {
+        if (const std::optional<ReadStatus> end =
+                Compare(m_source.modemLines(), m_lines, m_watchModem, result.modemEvents, ModemEventsBetween))
             return ReadResult{*end, {}, 0, 0};
-        }
     }
     return result;
-}
-
-// A refused query: what the device does not have stops being asked for, a passing failure is
-// asked again next time, and a device that is gone or hung up ends the reading.
-std::optional<ReadStatus> LineWatch::refused(SystemError error, bool& watching) {
-    switch (error) {
-    case SystemError::NotSupported:
-        watching = false;
-        return std::nullopt;
-    case SystemError::Interrupted:
-    case SystemError::WouldBlock:
-        return std::nullopt;
-    case SystemError::Closed:
-        return ReadStatus::Gone;
-    case SystemError::DeviceFailed:
-        return ReadStatus::HungUp;
-    }
-    return std::nullopt;
 }
 
 } // namespace comm

@@ -47,6 +47,10 @@ public:
 private:
     bool watching() const { return m_watchCounters || m_watchModem; }
     ReadResult check();
+    template <typename Snapshot>
+    static std::optional<ReadStatus> compare(const DriverAnswer<Snapshot>& answer, Snapshot& last,
+                                             bool& watching, std::uint32_t& moved,
+                                             std::uint32_t (*between)(const Snapshot&, const Snapshot&));
     static std::optional<ReadStatus> refused(SystemError error, bool& watching);
 
     LineSource& m_source;
