@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -28,7 +29,9 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }
 }
 
-void DeliverOneTurn() { QCoreApplication::sendPostedEvents(); }
+void DeliverOneTurn() {
+    QCoreApplication::sendPostedEvents();
+}
 
 void DeliverPosted() {
     // A message queued right after a turn waits for the receiver's poll, not for an event.
@@ -124,7 +127,9 @@ TerminalView::TerminalView(const QString& path) {
         throw std::runtime_error("cannot open the terminal for viewing");
 }
 
-TerminalView::~TerminalView() { ::close(m_fd); }
+TerminalView::~TerminalView() {
+    ::close(m_fd);
+}
 
 termios TerminalView::settings() const {
     termios t{};
@@ -141,10 +146,58 @@ std::uint32_t TerminalView::outputBaud() const {
 }
 
 comm::MonotonicClock::time_point TestClock::now() const {
+    m_looks.fetch_add(1);
     const std::int64_t step = m_step.load();
     const std::chrono::nanoseconds offset(m_offset.fetch_add(step) + step);
     const time_point base = m_base == Base::Steady ? std::chrono::steady_clock::now() : m_origin;
     return base + std::chrono::duration_cast<time_point::duration>(offset);
+}
+
+namespace {
+
+// The platform's device, passed through but for waitForWake, which it reports.
+class WatchedDevice final : public comm::SerialDevice {
+public:
+    WatchedDevice(std::unique_ptr<comm::SerialDevice> inner, std::shared_ptr<std::atomic<bool>> waitsForWake)
+        : m_inner(std::move(inner)), m_waitsForWake(std::move(waitsForWake)) {}
+
+    comm::OpenStatus open(const QString& name) override { return m_inner->open(name); }
+    void applySettings(const comm::LineSettings& settings) override { m_inner->applySettings(settings); }
+    void applyTimeouts(const comm::CommTimeouts& timeouts) override { m_inner->applyTimeouts(timeouts); }
+    void purge(unsigned flags) override { m_inner->purge(flags); }
+    bool createCloseEvent() override { return m_inner->createCloseEvent(); }
+    void signalClose() override { m_inner->signalClose(); }
+    void close() override { m_inner->close(); }
+    std::uint32_t modemStatus() override { return m_inner->modemStatus(); }
+    comm::PortHandle handle() const override { return m_inner->handle(); }
+    comm::ReadResult readChunk(std::size_t chunkSize) override { return m_inner->readChunk(chunkSize); }
+    comm::WriteStatus write(const char* data, std::size_t size) override {
+        return m_inner->write(data, size);
+    }
+
+    comm::WakeStatus waitForWake(const comm::WakeEvent& wakeEvent) override {
+        m_waitsForWake->store(true);
+        const comm::WakeStatus status = m_inner->waitForWake(wakeEvent);
+        m_waitsForWake->store(false);
+        return status;
+    }
+
+private:
+    std::unique_ptr<comm::SerialDevice> m_inner;
+    std::shared_ptr<std::atomic<bool>> m_waitsForWake;
+};
+
+} // namespace
+
+std::unique_ptr<comm::SerialDevice> WatchedPlatformDevices::create() {
+    return std::make_unique<WatchedDevice>(m_platform->create(), m_readerWaitsForWake);
+}
+
+int TerminalView::inputWaiting() const {
+    int count = 0;
+    if (::ioctl(m_fd, FIONREAD, &count) != 0)
+        throw std::runtime_error("FIONREAD failed");
+    return count;
 }
 
 QByteArray Pattern(qsizetype size, int offset) {
