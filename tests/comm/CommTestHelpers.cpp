@@ -3,6 +3,7 @@
 #include "comm/LinuxTermios2.h"
 
 #include "comm/CommMessages.h"
+#include "tests/support/ForwardingDevice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -156,34 +157,19 @@ comm::MonotonicClock::time_point TestClock::now() const {
 namespace {
 
 // The platform's device, passed through but for waitForWake, which it reports.
-class WatchedDevice final : public comm::SerialDevice {
+class WatchedDevice final : public testsupport::ForwardingDevice {
 public:
     WatchedDevice(std::unique_ptr<comm::SerialDevice> inner, std::shared_ptr<std::atomic<bool>> waitsForWake)
-        : m_inner(std::move(inner)), m_waitsForWake(std::move(waitsForWake)) {}
-
-    comm::OpenStatus open(const QString& name) override { return m_inner->open(name); }
-    void applySettings(const comm::LineSettings& settings) override { m_inner->applySettings(settings); }
-    void applyTimeouts(const comm::CommTimeouts& timeouts) override { m_inner->applyTimeouts(timeouts); }
-    void purge(unsigned flags) override { m_inner->purge(flags); }
-    bool createCloseEvent() override { return m_inner->createCloseEvent(); }
-    void signalClose() override { m_inner->signalClose(); }
-    void close() override { m_inner->close(); }
-    std::uint32_t modemStatus() override { return m_inner->modemStatus(); }
-    comm::PortHandle handle() const override { return m_inner->handle(); }
-    comm::ReadResult readChunk(std::size_t chunkSize) override { return m_inner->readChunk(chunkSize); }
-    comm::WriteStatus write(const char* data, std::size_t size) override {
-        return m_inner->write(data, size);
-    }
+        : ForwardingDevice(std::move(inner)), m_waitsForWake(std::move(waitsForWake)) {}
 
     comm::WakeStatus waitForWake(const comm::WakeEvent& wakeEvent) override {
         m_waitsForWake->store(true);
-        const comm::WakeStatus status = m_inner->waitForWake(wakeEvent);
+        const comm::WakeStatus status = ForwardingDevice::waitForWake(wakeEvent);
         m_waitsForWake->store(false);
         return status;
     }
 
 private:
-    std::unique_ptr<comm::SerialDevice> m_inner;
     std::shared_ptr<std::atomic<bool>> m_waitsForWake;
 };
 
