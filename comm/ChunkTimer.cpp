@@ -1,6 +1,6 @@
 #include "comm/ChunkTimer.h"
 
-#include "comm/SerialDevice.h"
+#include "comm/CommTypes.h"
 
 #include <algorithm>
 
@@ -33,7 +33,9 @@ ChunkTimer::ChunkTimer(const CommTimeouts& timeouts, std::size_t chunkSize, Cloc
     }
 }
 
-void ChunkTimer::bytesArrived(Clock::time_point when) { m_lastArrival = when; }
+void ChunkTimer::bytesArrived(Clock::time_point when) {
+    m_lastArrival = when;
+}
 
 void ChunkTimer::restart(Clock::time_point start) {
     m_start = start;

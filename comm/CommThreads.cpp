@@ -70,12 +70,12 @@ TReadThread::Credit TReadThread::takeCredit() noexcept {
         return Credit::Taken;
     // The receiver is behind by the whole bound: leave the bytes in the driver until it has
     // delivered half of them. The chunk in hand is complete, and the next one starts only
-    // when this returns, so the wait cuts no chunk short (see PosixSerialDevice::readChunk).
+    // when this returns, so the wait cuts no chunk short (see ChunkAssembler.h).
     for (;;) {
         m_credit->wakeEvent().clear(); // before the test, so no give-back between them is missed
         if (m_credit->mayResume() && m_credit->tryTake())
             return Credit::Taken;
-        switch (m_device.waitForWake(m_credit->wakeEvent().handle())) {
+        switch (m_device.waitForWake(m_credit->wakeEvent())) {
         case WakeStatus::Woken:
             break;
         case WakeStatus::Stopped:

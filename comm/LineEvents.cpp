@@ -1,6 +1,6 @@
 #include "comm/LineEvents.h"
 
-#include "comm/SerialComm.h"
+#include "comm/CommTypes.h"
 
 namespace comm {
 

@@ -1,7 +1,7 @@
 // Port names on Linux: what a name means as a device path, which serial ports exist, and
 // whether one can be opened now.
-#include "comm/SerialComm.h"
-#include "comm/UniqueFd.h"
+#include "comm/PortNames.h"
+#include "core/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +98,7 @@ bool ProbePort(const QString& portText) {
     const QByteArray path = QFile::encodeName(ResolveDevicePath(NormalizeCommName(portText)));
     // Non-blocking: a blocking open of a real port waits for carrier detect and would freeze
     // the window.
-    const UniqueFd port(::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    const core::UniqueFd port(::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!port)
         return false;
     // Another program (or this one) holding the port is what the probe is for.

@@ -1,145 +1,45 @@
 // A serial port on Linux: a terminal device in raw mode, read and written without blocking
-// and waited on with ppoll() together with the close eventfd, so that no call can hold a
-// worker thread once the component closes the port.
-#include "comm/ChunkTimer.h"
+// and waited on with ppoll() together with the close event, so that no call can hold a
+// worker thread once the component closes the port. What is not a system call lives beside
+// it: the chunk rule (ChunkAssembler), the line watch (LineWatch), the meaning of errno
+// (SystemErrors) and the wait (PollWait).
+#include "comm/ChunkAssembler.h"
 #include "comm/LineEvents.h"
+#include "comm/LineWatch.h"
 #include "comm/LinuxTermios2.h"
+#include "comm/PollWait.h"
+#include "comm/PortNames.h"
 #include "comm/SerialDevice.h"
+#include "comm/SystemErrors.h"
+#include "comm/TerminalLines.h"
 #include "comm/TermiosSettings.h"
-#include "comm/UniqueFd.h"
+#include "core/UniqueFd.h"
+#include "comm/WakeEvent.h"
 
 #include <QFile>
-#include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <linux/serial.h>
 #include <optional>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <system_error>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 namespace comm {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Modem lines and error counters are read at most this often, from the reader's wait.
-constexpr auto kLineCheckPeriod = std::chrono::milliseconds(100);
-// One read() takes what the driver holds, up to this much; chunks are cut from it.
-constexpr std::size_t kStagingSize = 64 * 1024;
-
-// What an errno from read(), write() or ppoll() on the port means.
-enum class IoError { Retry, WouldBlock, Gone, HungUp };
-
-IoError ClassifyIoError(int error) {
-    switch (error) {
-    case EINTR:
-        return IoError::Retry;
-    case EAGAIN:
-#if EWOULDBLOCK != EAGAIN
-    case EWOULDBLOCK:
-#endif
-        return IoError::WouldBlock;
-    case EBADF:
-        return IoError::Gone; // closed under the thread
-    default:
-        return IoError::HungUp; // EIO, ENXIO, ENODEV and anything unexpected: the device is gone
-    }
-}
-
-// What an errno from a modem-line or counter ioctl means: a device without modem lines or
-// counters (a pseudo-terminal, some USB adapters) answers ENOTTY or EINVAL.
-enum class LineQueryError { Unsupported, Retry, Gone, HungUp };
-
-LineQueryError ClassifyLineQueryError(int error) {
-    switch (error) {
-    case ENOTTY:
-    case EINVAL:
-    case ENOSYS:
-        return LineQueryError::Unsupported;
-    case EINTR:
-    case EAGAIN:
-        return LineQueryError::Retry;
-    case EBADF:
-        return LineQueryError::Gone;
-    default:
-        return LineQueryError::HungUp;
-    }
-}
-
-enum class WaitOutcome { Ready, Closed, TimedOut, Retry, HungUp, Gone };
-
-// Waits until the port (or another descriptor: the reader's wake event) is ready for
-// `events`, the close event is signalled or `until` passes (no limit when nullopt). The
-// close event wins over everything else; readiness wins over a hang-up reported with it, so
-// the data still in the driver is read first.
-WaitOutcome WaitForPort(int port, short events, int closeEvent, std::optional<Clock::time_point> until) {
-    std::array<pollfd, 2> fds{pollfd{closeEvent, POLLIN, 0}, pollfd{port, events, 0}};
-    timespec timeout{};
-    timespec* limit = nullptr;
-    if (until) {
-        const auto left = std::max(Clock::duration::zero(), *until - Clock::now());
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
-        timeout.tv_sec = static_cast<time_t>(seconds.count());
-        timeout.tv_nsec = static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count());
-        limit = &timeout;
-    }
-    const int ready = ::ppoll(fds.data(), fds.size(), limit, nullptr);
-    if (ready < 0) {
-        switch (ClassifyIoError(errno)) {
-        case IoError::Retry:
-        case IoError::WouldBlock:
-            return WaitOutcome::Retry;
-        case IoError::Gone:
-            return WaitOutcome::Gone;
-        case IoError::HungUp:
-            break;
-        }
-        return WaitOutcome::HungUp;
-    }
-    if (ready == 0)
-        return WaitOutcome::TimedOut;
-    if (fds[0].revents != 0)
-        return WaitOutcome::Closed;
-    const short seen = fds[1].revents;
-    if (seen & POLLNVAL)
-        return WaitOutcome::Gone;
-    if (seen & events)
-        return WaitOutcome::Ready;
-    if (seen & (POLLHUP | POLLERR))
-        return WaitOutcome::HungUp;
-    return WaitOutcome::Retry;
-}
-
 ReadResult Only(ReadStatus status) {
-    ReadResult result;
-    result.status = status;
-    return result;
-}
-
-LineErrorCounters ToCounters(const serial_icounter_struct& counts) {
-    const auto count = [](int value) { return static_cast<std::uint32_t>(value); };
-    return LineErrorCounters{count(counts.frame), count(counts.parity), count(counts.overrun), count(counts.brk),
-                             count(counts.buf_overrun)};
-}
-
-ModemLines ToModemLines(int bits) {
-    return ModemLines{(bits & TIOCM_CTS) != 0, (bits & TIOCM_DSR) != 0, (bits & TIOCM_RNG) != 0,
-                      (bits & TIOCM_CAR) != 0};
+    return ReadResult{status, {}, 0, 0};
 }
 
 class PosixSerialDevice final : public SerialDevice {
 public:
-    PosixSerialDevice() = default;
+    explicit PosixSerialDevice(std::shared_ptr<const MonotonicClock> clock)
+        : m_clock(std::move(clock)), m_lines(m_port), m_lineWatch(m_lines, *m_clock), m_assembler(*m_clock) {}
     ~PosixSerialDevice() override { close(); }
 
     OpenStatus open(const QString& normalizedName) override;
@@ -150,37 +50,29 @@ public:
     void signalClose() override;
     void close() override;
     std::uint32_t modemStatus() override;
-    int handle() const override { return m_port.get(); }
+    PortHandle handle() const override { return static_cast<PortHandle>(m_port.get()); }
     ReadResult readChunk(std::size_t chunkSize) override;
-    WakeStatus waitForWake(int wakeEvent) override;
+    WakeStatus waitForWake(const WakeEvent& wakeEvent) override;
     WriteStatus write(const char* data, std::size_t size) override;
 
 private:
-    struct LineCheck {
-        ReadStatus status = ReadStatus::LineEvents;
-        std::uint32_t errors = 0;
-        std::uint32_t modemEvents = 0;
-    };
-
     CommTimeouts currentTimeouts() const;
-    void startLineWatch();
-    bool watchingLines() const { return m_watchCounters || m_watchModem; }
-    LineCheck checkLines();
-    std::optional<LineCheck> checkCounters();
-    std::optional<LineCheck> checkModemLines(std::uint32_t& events);
-    static std::optional<LineCheck> lineQueryFailed(bool& watching);
-    void setModemLine(int line, bool on);
-    void stage(std::size_t count);
-    void takeStaged(std::size_t chunkSize);
-    ReadResult completeChunk();
+    bool closeSignalled() const { return m_closeSignalled.load(std::memory_order_acquire); }
+    int closeEventHandle() const { return m_closeEvent ? m_closeEvent->handle() : -1; }
+    std::optional<ReadResult> readRound();
+    std::optional<ReadResult> waitForInput(std::optional<MonotonicClock::time_point> until);
+    ReadResult deliver() { return ReadResult{ReadStatus::Data, m_assembler.takeChunk()}; }
     ReadResult hangUp();
+    std::optional<MonotonicClock::time_point> writeDeadline(std::size_t size) const;
 
-    UniqueFd m_port;
-    UniqueFd m_closeEvent;
+    const std::shared_ptr<const MonotonicClock> m_clock;
+    core::UniqueFd m_port;
+    std::optional<WakeEvent> m_closeEvent;
     std::atomic<bool> m_closeSignalled{false};
     bool m_exclusive = false;
     bool m_haveSavedTermios = false;
     linux_tty::SavedTermios m_savedTermios;
+    TerminalLines m_lines;
 
     // Written on the component's thread, read by the workers.
     std::atomic<std::uint32_t> m_readInterval{10};
@@ -191,27 +83,16 @@ private:
     std::atomic<bool> m_ignoreNullChar{false};
 
     // The reader's own state.
-    std::vector<char> m_staging = std::vector<char>(kStagingSize);
-    std::size_t m_stagedBegin = 0;
-    std::size_t m_stagedEnd = 0;
-    bool m_driverEmptied = false; // the last read took less than it asked for
-    Clock::time_point m_stagedAt;
-    std::vector<char> m_chunk;
-    std::size_t m_chunkLength = 0;
-    std::optional<ChunkTimer> m_chunkTimer;
+    LineWatch m_lineWatch;
+    ChunkAssembler m_assembler;
     bool m_hungUp = false;
-    bool m_watchCounters = false;
-    bool m_watchModem = false;
-    LineErrorCounters m_counters;
-    ModemLines m_lines;
-    Clock::time_point m_nextLineCheck;
 };
 
 OpenStatus PosixSerialDevice::open(const QString& normalizedName) {
     close();
     const QByteArray path = QFile::encodeName(ResolveDevicePath(normalizedName));
     // Non-blocking: a blocking open of a real port waits for carrier detect.
-    UniqueFd port(::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    core::UniqueFd port(::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!port)
         return OpenStatus::CannotOpen;
     // No sharing: serial programs on Linux take this lock, and it holds against root too.
@@ -228,7 +109,7 @@ OpenStatus PosixSerialDevice::open(const QString& normalizedName) {
         close();
         return OpenStatus::CannotSetup;
     }
-    startLineWatch();
+    m_lineWatch.start();
     return OpenStatus::Opened;
 }
 
@@ -246,18 +127,20 @@ void PosixSerialDevice::close() {
 }
 
 bool PosixSerialDevice::createCloseEvent() {
-    m_closeEvent.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     m_closeSignalled.store(false);
-    return m_closeEvent.valid();
+    try {
+        m_closeEvent.emplace();
+    } catch (const std::system_error&) {
+        m_closeEvent.reset();
+        return false;
+    }
+    return true;
 }
 
 void PosixSerialDevice::signalClose() {
     m_closeSignalled.store(true, std::memory_order_release);
-    if (m_closeEvent) {
-        const std::uint64_t one = 1;
-        // Never read back: the event stays readable, like a manual-reset event.
-        [[maybe_unused]] const ssize_t written = ::write(m_closeEvent.get(), &one, sizeof one);
-    }
+    if (m_closeEvent)
+        m_closeEvent->signal(); // never cleared: it stays signalled, like a manual-reset event
 }
 
 void PosixSerialDevice::applySettings(const LineSettings& settings) {
@@ -271,14 +154,9 @@ void PosixSerialDevice::applySettings(const LineSettings& settings) {
         linux_tty::SetCustomBaudRate(fd, settings.baudRate);
 
     m_ignoreNullChar.store(settings.ignoreNullChar);
-    setModemLine(TIOCM_DTR, settings.dtrControl != TDtrControl::DtrDisable);
+    m_lines.setDtr(settings.dtrControl != TDtrControl::DtrDisable);
     if (settings.rtsControl != TRtsControl::RtsHandshake)
-        setModemLine(TIOCM_RTS, settings.rtsControl != TRtsControl::RtsDisable);
-}
-
-void PosixSerialDevice::setModemLine(int line, bool on) {
-    // A pseudo-terminal has no modem lines and answers ENOTTY: nothing to do then.
-    ::ioctl(m_port.get(), on ? TIOCMBIS : TIOCMBIC, &line);
+        m_lines.setRts(settings.rtsControl != TRtsControl::RtsDisable);
 }
 
 void PosixSerialDevice::applyTimeouts(const CommTimeouts& timeouts) {
@@ -306,214 +184,89 @@ void PosixSerialDevice::purge(unsigned purgeFlags) {
 }
 
 std::uint32_t PosixSerialDevice::modemStatus() {
-    int bits = 0;
-    if (::ioctl(m_port.get(), TIOCMGET, &bits) != 0)
-        return 0;
-    return ModemStatusBits(ToModemLines(bits));
-}
-
-void PosixSerialDevice::startLineWatch() {
-    serial_icounter_struct counts{};
-    m_watchCounters = ::ioctl(m_port.get(), TIOCGICOUNT, &counts) == 0;
-    if (m_watchCounters)
-        m_counters = ToCounters(counts);
-    int bits = 0;
-    m_watchModem = ::ioctl(m_port.get(), TIOCMGET, &bits) == 0;
-    if (m_watchModem)
-        m_lines = ToModemLines(bits);
-    m_nextLineCheck = Clock::now() + kLineCheckPeriod;
-}
-
-std::optional<PosixSerialDevice::LineCheck> PosixSerialDevice::checkCounters() {
-    serial_icounter_struct counts{};
-    if (::ioctl(m_port.get(), TIOCGICOUNT, &counts) == 0) {
-        const LineErrorCounters now = ToCounters(counts);
-        LineCheck check;
-        check.errors = LineErrorsBetween(m_counters, now);
-        m_counters = now;
-        return check;
-    }
-    if (auto end = lineQueryFailed(m_watchCounters))
-        return end;
-    return LineCheck{};
-}
-
-std::optional<PosixSerialDevice::LineCheck> PosixSerialDevice::checkModemLines(std::uint32_t& events) {
-    int bits = 0;
-    if (::ioctl(m_port.get(), TIOCMGET, &bits) == 0) {
-        const ModemLines now = ToModemLines(bits);
-        events = ModemEventsBetween(m_lines, now);
-        m_lines = now;
-        return std::nullopt;
-    }
-    return lineQueryFailed(m_watchModem);
-}
-
-// A failed counter or modem-line query: a device without them stops being asked, a passing
-// failure is asked again next time, and a device that is gone or hung up ends the read.
-std::optional<PosixSerialDevice::LineCheck> PosixSerialDevice::lineQueryFailed(bool& watching) {
-    switch (ClassifyLineQueryError(errno)) {
-    case LineQueryError::Unsupported:
-        watching = false;
-        return std::nullopt;
-    case LineQueryError::Retry:
-        return std::nullopt;
-    case LineQueryError::Gone:
-        return LineCheck{ReadStatus::Gone};
-    case LineQueryError::HungUp:
-        return LineCheck{ReadStatus::HungUp};
-    }
-    return std::nullopt;
-}
-
-PosixSerialDevice::LineCheck PosixSerialDevice::checkLines() {
-    LineCheck result;
-    if (m_watchCounters) {
-        const std::optional<LineCheck> counters = checkCounters();
-        if (counters && counters->status != ReadStatus::LineEvents)
-            return *counters;
-        if (counters)
-            result.errors = counters->errors;
-    }
-    if (m_watchModem) {
-        std::uint32_t events = 0;
-        if (const std::optional<LineCheck> failure = checkModemLines(events))
-            return *failure;
-        result.modemEvents = events;
-    }
-    return result;
-}
-
-void PosixSerialDevice::stage(std::size_t count) {
-    m_stagedAt = Clock::now();
-    if (m_ignoreNullChar.load(std::memory_order_relaxed)) {
-        const auto end = std::remove(m_staging.begin(), m_staging.begin() + static_cast<std::ptrdiff_t>(count), '\0');
-        count = static_cast<std::size_t>(end - m_staging.begin());
-    }
-    m_stagedBegin = 0;
-    m_stagedEnd = count;
-}
-
-void PosixSerialDevice::takeStaged(std::size_t chunkSize) {
-    const std::size_t take = std::min(chunkSize - m_chunkLength, m_stagedEnd - m_stagedBegin);
-    if (take == 0)
-        return;
-    std::memcpy(m_chunk.data() + m_chunkLength, m_staging.data() + m_stagedBegin, take);
-    m_chunkLength += take;
-    m_stagedBegin += take;
-    m_chunkTimer->bytesArrived(m_stagedAt);
-}
-
-ReadResult PosixSerialDevice::completeChunk() {
-    m_chunkTimer.reset();
-    return ReadResult{ReadStatus::Data, std::span<const char>(m_chunk.data(), m_chunkLength)};
+    return ModemStatusBits(m_lines.modemLines().snapshot.value_or(ModemLines{}));
 }
 
 ReadResult PosixSerialDevice::hangUp() {
     m_hungUp = true;
     // Bytes already in hand are handed on before the hang-up is reported.
-    if (m_chunkLength > 0 && m_chunkTimer)
-        return completeChunk();
+    if (m_assembler.haveBytes())
+        return deliver();
     return Only(ReadStatus::HungUp);
 }
 
 ReadResult PosixSerialDevice::readChunk(std::size_t chunkSize) {
     if (m_hungUp)
         return Only(ReadStatus::HungUp);
-    if (!m_chunkTimer) {
-        // A new chunk's time starts here, also after the reader waited for its previous chunk
-        // to be delivered (waitForWake): that wait falls between two chunks and neither cuts
-        // nor ends one. Bytes keep the time they were read at: a remainder staged before the
-        // wait ends its chunk at once if the driver handed over nothing since (the line was
-        // quiet all along); otherwise what the driver held while the reader waited continues
-        // the chunk, as bytes read back to back always do.
-        if (m_chunk.size() < chunkSize)
-            m_chunk.resize(chunkSize);
-        m_chunkLength = 0;
-        m_chunkTimer.emplace(currentTimeouts(), chunkSize, Clock::now());
-    }
-    const int port = m_port.get();
+    if (!m_assembler.collecting())
+        m_assembler.startChunk(currentTimeouts(), chunkSize);
     for (;;) {
-        if (m_closeSignalled.load(std::memory_order_acquire))
-            return Only(ReadStatus::Stopped);
-        if (watchingLines() && Clock::now() >= m_nextLineCheck) {
-            const LineCheck check = checkLines();
-            m_nextLineCheck = Clock::now() + kLineCheckPeriod;
-            if (check.status == ReadStatus::HungUp)
-                return hangUp();
-            if (check.status == ReadStatus::Gone)
-                return Only(ReadStatus::Gone);
-            if (check.errors != 0 || check.modemEvents != 0)
-                return ReadResult{ReadStatus::LineEvents, {}, check.errors, check.modemEvents};
-        }
-        takeStaged(chunkSize);
-        if (m_chunkLength == chunkSize)
-            return completeChunk();
-
-        // A chunk that starts with nothing in hand, right after a read that left the driver
-        // empty, waits before it reads: that saves a read that finds nothing on every chunk
-        // of a stream. Anything in hand has a time that the next read may move on, so it is
-        // always read after.
-        const bool startsEmptyHanded = m_chunkLength == 0 && m_stagedBegin == m_stagedEnd;
-        if (!(std::exchange(m_driverEmptied, false) && startsEmptyHanded)) {
-            const ssize_t count = ::read(port, m_staging.data(), m_staging.size());
-            if (count > 0) {
-                m_driverEmptied = static_cast<std::size_t>(count) < m_staging.size();
-                stage(static_cast<std::size_t>(count));
-                continue;
-            }
-            if (count == 0)
-                return hangUp(); // end of file on a terminal: the device went away
-            switch (ClassifyIoError(errno)) {
-            case IoError::Retry:
-                continue;
-            case IoError::Gone:
-                return Only(ReadStatus::Gone);
-            case IoError::HungUp:
-                return hangUp();
-            case IoError::WouldBlock:
-                break;
-            }
-        }
-
-        // Everything the driver held is in hand: complete the chunk by time, or wait.
-        std::optional<Clock::time_point> deadline = m_chunkTimer->deadline();
-        if (deadline && Clock::now() >= *deadline) {
-            if (m_chunkLength > 0)
-                return completeChunk();
-            // The total time passed with nothing received: start over rather than hand on
-            // an empty chunk.
-            m_chunkTimer->restart(Clock::now());
-            deadline = m_chunkTimer->deadline();
-        }
-        std::optional<Clock::time_point> wakeAt = deadline;
-        if (watchingLines())
-            wakeAt = wakeAt ? std::min(*wakeAt, m_nextLineCheck) : m_nextLineCheck;
-        switch (WaitForPort(port, POLLIN, m_closeEvent.get(), wakeAt)) {
-        case WaitOutcome::Closed:
-            return Only(ReadStatus::Stopped);
-        case WaitOutcome::Gone:
-            return Only(ReadStatus::Gone);
-        case WaitOutcome::HungUp:
-            return hangUp();
-        case WaitOutcome::TimedOut:
-            // Nothing arrived until the deadline: complete now, before bytes that come in
-            // after it could be read into this chunk.
-            if (m_chunkLength > 0 && deadline && Clock::now() >= *deadline)
-                return completeChunk();
-            break;
-        case WaitOutcome::Ready:
-        case WaitOutcome::Retry:
-            break;
-        }
+        if (std::optional<ReadResult> result = readRound())
+            return *result;
     }
 }
 
-WakeStatus PosixSerialDevice::waitForWake(int wakeEvent) {
+// One round of the reader: the close event, the line watch, then what the chunk being
+// collected asks for. nullopt: go round again.
+std::optional<ReadResult> PosixSerialDevice::readRound() {
+    if (closeSignalled())
+        return Only(ReadStatus::Stopped);
+    if (const std::optional<ReadResult> lines = m_lineWatch.checkIfDue())
+        return lines->status == ReadStatus::HungUp ? hangUp() : *lines;
+    ChunkAssembler::Step step = m_assembler.nextStep();
+    if (step.action == ChunkAssembler::Action::Read) {
+        const std::span<char> buffer = m_assembler.readBuffer();
+        const ssize_t count = ::read(m_port.get(), buffer.data(), buffer.size());
+        if (count > 0) {
+            m_assembler.bytesRead(static_cast<std::size_t>(count),
+                                  m_ignoreNullChar.load(std::memory_order_relaxed));
+            return std::nullopt;
+        }
+        if (count == 0)
+            return hangUp(); // end of file on a terminal: the device went away
+        switch (ClassifyErrno(errno)) {
+        case SystemError::Interrupted:
+            return std::nullopt;
+        case SystemError::Closed:
+            return Only(ReadStatus::Gone);
+        case SystemError::NotSupported:
+        case SystemError::DeviceFailed:
+            return hangUp();
+        case SystemError::WouldBlock:
+            break;
+        }
+        step = m_assembler.driverEmpty();
+    }
+    if (step.action == ChunkAssembler::Action::Deliver)
+        return deliver();
+    return waitForInput(step.until);
+}
+
+std::optional<ReadResult> PosixSerialDevice::waitForInput(std::optional<MonotonicClock::time_point> until) {
+    switch (
+        WaitForPort(m_port.get(), WaitFor::Input, closeEventHandle(), m_lineWatch.wakeBy(until), *m_clock)) {
+    case WaitOutcome::Closed:
+        return Only(ReadStatus::Stopped);
+    case WaitOutcome::Gone:
+        return Only(ReadStatus::Gone);
+    case WaitOutcome::HungUp:
+        return hangUp();
+    case WaitOutcome::TimedOut:
+        if (m_assembler.overdue())
+            return deliver();
+        break;
+    case WaitOutcome::Ready:
+    case WaitOutcome::Retry:
+        break;
+    }
+    return std::nullopt;
+}
+
+WakeStatus PosixSerialDevice::waitForWake(const WakeEvent& wakeEvent) {
     for (;;) {
-        if (m_closeSignalled.load(std::memory_order_acquire))
+        if (closeSignalled())
             return WakeStatus::Stopped;
-        switch (WaitForPort(wakeEvent, POLLIN, m_closeEvent.get(), std::nullopt)) {
+        switch (WaitForPort(wakeEvent.handle(), WaitFor::Input, closeEventHandle(), std::nullopt, *m_clock)) {
         case WaitOutcome::Ready:
             return WakeStatus::Woken;
         case WaitOutcome::Closed:
@@ -530,12 +283,9 @@ WakeStatus PosixSerialDevice::waitForWake(int wakeEvent) {
 
 WriteStatus PosixSerialDevice::write(const char* data, std::size_t size) {
     const int port = m_port.get();
-    const std::uint64_t limitMs = std::uint64_t{m_writeTotalMultiplier.load()} * size + m_writeTotalConstant.load();
-    std::optional<Clock::time_point> deadline;
-    if (limitMs != 0)
-        deadline = Clock::now() + std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(limitMs));
+    const std::optional<MonotonicClock::time_point> deadline = writeDeadline(size);
     while (size > 0) {
-        if (m_closeSignalled.load(std::memory_order_acquire))
+        if (closeSignalled())
             return WriteStatus::Stopped;
         const ssize_t count = ::write(port, data, size);
         if (count > 0) {
@@ -545,18 +295,19 @@ WriteStatus PosixSerialDevice::write(const char* data, std::size_t size) {
             continue;
         }
         if (count < 0) {
-            switch (ClassifyIoError(errno)) {
-            case IoError::Retry:
+            switch (ClassifyErrno(errno)) {
+            case SystemError::Interrupted:
                 continue;
-            case IoError::Gone:
+            case SystemError::Closed:
                 return WriteStatus::Gone;
-            case IoError::HungUp:
+            case SystemError::NotSupported:
+            case SystemError::DeviceFailed:
                 return WriteStatus::Failed;
-            case IoError::WouldBlock:
+            case SystemError::WouldBlock:
                 break;
             }
         }
-        switch (WaitForPort(port, POLLOUT, m_closeEvent.get(), deadline)) {
+        switch (WaitForPort(port, WaitFor::Output, closeEventHandle(), deadline, *m_clock)) {
         case WaitOutcome::Closed:
             return WriteStatus::Stopped;
         case WaitOutcome::Gone:
@@ -572,13 +323,27 @@ WriteStatus PosixSerialDevice::write(const char* data, std::size_t size) {
     return WriteStatus::Written;
 }
 
+std::optional<MonotonicClock::time_point> PosixSerialDevice::writeDeadline(std::size_t size) const {
+    const std::uint64_t limitMs =
+        std::uint64_t{m_writeTotalMultiplier.load()} * size + m_writeTotalConstant.load();
+    if (limitMs == 0)
+        return std::nullopt;
+    return m_clock->now() + std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(limitMs));
+}
+
 class PosixDeviceFactory final : public SerialDeviceFactory {
 public:
-    std::unique_ptr<SerialDevice> create() override { return std::make_unique<PosixSerialDevice>(); }
+    explicit PosixDeviceFactory(std::shared_ptr<const MonotonicClock> clock) : m_clock(std::move(clock)) {}
+    std::unique_ptr<SerialDevice> create() override { return std::make_unique<PosixSerialDevice>(m_clock); }
+
+private:
+    std::shared_ptr<const MonotonicClock> m_clock;
 };
 
 } // namespace
 
-std::shared_ptr<SerialDeviceFactory> PlatformDeviceFactory() { return std::make_shared<PosixDeviceFactory>(); }
+std::shared_ptr<SerialDeviceFactory> PlatformDeviceFactory(std::shared_ptr<const MonotonicClock> clock) {
+    return std::make_shared<PosixDeviceFactory>(clock ? std::move(clock) : SteadyClock());
+}
 
 } // namespace comm

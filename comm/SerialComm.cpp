@@ -10,24 +10,6 @@
 
 namespace comm {
 
-namespace {
-
-const QString kDevicePrefix = QStringLiteral("\\\\.\\");
-
-} // namespace
-
-QString NormalizeCommName(const QString& name) {
-    if (name.contains(kDevicePrefix))
-        return name;
-    // A device path keeps its colons: they are part of names such as
-    // /dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0.
-    if (name.startsWith(QLatin1Char('/')))
-        return kDevicePrefix + name;
-    QString withoutColons = name;
-    withoutColons.remove(QLatin1Char(':'));
-    return kDevicePrefix + withoutColons;
-}
-
 struct TComm::Private {
     explicit Private(TComm* owner, std::shared_ptr<SerialDeviceFactory> deviceFactory)
         : q(owner), factory(std::move(deviceFactory)),
@@ -221,7 +203,7 @@ std::uint32_t TComm::GetModemState() const { return d->device ? d->device->modem
 
 bool TComm::Connected() const { return d->device != nullptr; }
 
-int TComm::ComHandle() const { return d->device ? d->device->handle() : 0; }
+int TComm::ComHandle() const { return d->device ? static_cast<int>(d->device->handle()) : 0; }
 
 bool TComm::SendDataEmpty() const { return d->sendDataEmpty.load(); }
 

@@ -5,54 +5,26 @@
 // runs on that thread, in posting order.
 //
 // Threading: every member function is called from the creating thread only.
+#include "comm/CommTypes.h"
+#include "comm/PortNames.h"
+
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 namespace comm {
 
 class SerialDevice;        // the operating-system side (SerialDevice.h)
 class SerialDeviceFactory; // makes one per StartComm; tests hand in a double
 
-class ECommsError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-enum class TParity { None, Odd, Even, Mark, Space };
-enum class TStopBits { _1, _1_5, _2 };
-enum class TByteSize { _5, _6, _7, _8 };
-enum class TDtrControl { DtrEnable, DtrDisable, DtrHandshake };
-enum class TRtsControl { RtsEnable, RtsDisable, RtsHandshake, RtsTransmissionAvailable };
-
-// Line error flags as the Windows program reports them.
-inline constexpr std::uint32_t CE_RXOVER = 0x1, CE_OVERRUN = 0x2, CE_RXPARITY = 0x4, CE_FRAME = 0x8,
-                               CE_BREAK = 0x10;
-inline constexpr std::uint32_t MODEM_EVENT_RING = 4, MODEM_EVENT_RLSD = 8;
-// GetModemState bits.
-inline constexpr std::uint32_t MS_CTS_ON = 0x10, MS_DSR_ON = 0x20, MS_RING_ON = 0x40, MS_RLSD_ON = 0x80;
-
 class TComm;
 using TReceiveDataEvent = std::function<void(TComm* sender, const char* buffer, std::uint16_t length)>;
 using TReceiveErrorEvent = std::function<void(TComm* sender, std::uint32_t eventMask)>;
 using TModemStateChangeEvent = std::function<void(TComm* sender, std::uint32_t modemEvent)>;
 using TNotifyEvent = std::function<void(TComm* sender)>;
-
-// "COM3" and "COM3:" become "\\.\COM3"; names containing "\\.\" stay; a name starting
-// with "/" is a device path and keeps its colons.
-QString NormalizeCommName(const QString& name);
-// "\\.\COM3" -> /dev/ttyS2, "\\.\ttyUSB0" -> /dev/ttyUSB0, "\\.\/dev/pts/3" -> /dev/pts/3.
-QString ResolveDevicePath(const QString& normalizedName);
-
-// Port names a user types (ttyUSB0, ttyS0, ...), from the sysfs tty class, in natural order.
-QStringList EnumSerialPortNames(const QString& sysfsRoot = QStringLiteral("/sys/class/tty"));
-// True when the port can be opened for reading and writing right now (and is not held).
-bool ProbePort(const QString& portText);
 
 class TComm : public QObject {
     Q_OBJECT

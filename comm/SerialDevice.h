@@ -10,7 +10,8 @@
 //     component's thread while the workers run;
 //   - readChunk and waitForWake are called by the reader thread only, write by the writer
 //     thread only.
-#include "comm/SerialComm.h"
+#include "comm/CommTypes.h"
+#include "comm/MonotonicClock.h"
 
 #include <QString>
 #include <cstddef>
@@ -19,41 +20,6 @@
 #include <span>
 
 namespace comm {
-
-// The line settings the component's properties describe (a device-control block).
-struct LineSettings {
-    std::uint32_t baudRate = 9600;
-    bool parityCheck = false;
-    bool outxCtsFlow = true;
-    bool outxDsrFlow = true;
-    TDtrControl dtrControl = TDtrControl::DtrEnable;
-    bool dsrSensitivity = false;
-    bool txContinueOnXoff = true;
-    bool outxXonXoffFlow = false;
-    bool inxXonXoffFlow = false;
-    bool replaceWhenParityError = false;
-    bool ignoreNullChar = false;
-    TRtsControl rtsControl = TRtsControl::RtsEnable;
-    std::uint16_t xonLimit = 10;
-    std::uint16_t xoffLimit = 10;
-    TByteSize byteSize = TByteSize::_8;
-    TParity parity = TParity::None;
-    TStopBits stopBits = TStopBits::_1;
-    char xonChar = 17;
-    char xoffChar = 19;
-    char replacedChar = 0;
-};
-
-// Read and write timeouts in milliseconds, with the meaning serial drivers give them:
-// a read completes when its buffer is full, when the line stays quiet for longer than the
-// interval after a byte arrived, or when multiplier x bytes requested + constant passed.
-struct CommTimeouts {
-    std::uint32_t readInterval = 10;
-    std::uint32_t readTotalMultiplier = 0;
-    std::uint32_t readTotalConstant = 0;
-    std::uint32_t writeTotalMultiplier = 0;
-    std::uint32_t writeTotalConstant = 0;
-};
 
 enum class OpenStatus {
     Opened,
@@ -90,6 +56,12 @@ enum class WriteStatus {
     Gone,    // the descriptor was closed under the thread: end silently
 };
 
+// The operating system's own name for an open port (a descriptor on Linux), to show and
+// compare: nothing outside the device reads, writes or closes the port through it.
+enum class PortHandle : std::intptr_t { None = 0 };
+
+class WakeEvent;
+
 // Purge flags, as the serial drivers number them.
 enum PurgeFlag : unsigned {
     PurgeTxAbort = 0x1,
@@ -121,16 +93,16 @@ public:
 
     // MS_CTS_ON | MS_DSR_ON | MS_RING_ON | MS_RLSD_ON as the lines stand; 0 when unreadable.
     virtual std::uint32_t modemStatus() = 0;
-    virtual int handle() const = 0;
+    virtual PortHandle handle() const = 0;
 
     // Reader: waits for the next thing to hand on: a chunk of at most chunkSize bytes cut by
     // the read timeouts, line events, the close event, or the end of the device. A chunk
     // being collected survives a LineEvents result; call again with the same chunkSize.
     virtual ReadResult readChunk(std::size_t chunkSize) = 0;
-    // Reader: waits, without a timeout, until the wake event (WakeEvent::handle) or the close
-    // event is signalled; the close event wins. The port is not read meanwhile, so bytes wait
+    // Reader: waits, without a timeout, until the wake event or the close event is
+    // signalled; the close event wins. The port is not read meanwhile, so bytes wait
     // in the driver.
-    virtual WakeStatus waitForWake(int wakeEvent) = 0;
+    virtual WakeStatus waitForWake(const WakeEvent& wakeEvent) = 0;
     // Writer: writes the whole request, continuing partial writes, until it is out, the
     // close event is signalled or an error occurs.
     virtual WriteStatus write(const char* data, std::size_t size) = 0;
@@ -142,7 +114,9 @@ public:
     virtual std::unique_ptr<SerialDevice> create() = 0;
 };
 
-// The factory of this platform's devices.
-std::shared_ptr<SerialDeviceFactory> PlatformDeviceFactory();
+// The factory of this platform's devices; they measure their timeouts with `clock` (null:
+// the steady clock).
+std::shared_ptr<SerialDeviceFactory>
+PlatformDeviceFactory(std::shared_ptr<const MonotonicClock> clock = nullptr);
 
 } // namespace comm

@@ -3,7 +3,7 @@
 // parity, stop bits, flow control and the speed when it is a standard one. Pure, so the
 // flags are tested apart from any driver (a pseudo-terminal, for one, forces CS8 and drops
 // PARENB whatever it is asked).
-#include "comm/SerialDevice.h"
+#include "comm/CommTypes.h"
 
 #include <cstdint>
 #include <optional>

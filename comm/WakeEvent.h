@@ -2,7 +2,7 @@
 // An event one thread signals and another waits on, together with the port's close event,
 // through SerialDevice::waitForWake. It stays signalled until cleared, so a signal given
 // before the waiter arrives is not lost. One implementation per platform (WakeEvent_linux.cpp).
-#include "comm/UniqueFd.h"
+#include "core/UniqueFd.h"
 
 namespace comm {
 
@@ -17,7 +17,7 @@ public:
     int handle() const noexcept { return m_event.get(); }
 
 private:
-    UniqueFd m_event;
+    core::UniqueFd m_event;
 };
 
 } // namespace comm

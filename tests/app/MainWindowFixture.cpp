@@ -3,6 +3,7 @@
 #include "app/Controls.h"
 #include "core/SettingsLocation.h"
 #include "core/TimeStamp.h"
+#include "tests/support/ForwardingDevice.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -15,28 +16,16 @@
 
 namespace apptest {
 
-class RecordingDevice : public comm::SerialDevice {
+class RecordingDevice : public testsupport::ForwardingDevice {
 public:
     RecordingDevice(std::unique_ptr<comm::SerialDevice> inner, RecordingDeviceFactory& owner)
-        : m_inner(std::move(inner)), m_owner(owner) {}
-    comm::OpenStatus open(const QString& name) override { return m_inner->open(name); }
-    void applySettings(const comm::LineSettings& settings) override { m_inner->applySettings(settings); }
-    void applyTimeouts(const comm::CommTimeouts& timeouts) override { m_inner->applyTimeouts(timeouts); }
-    void purge(unsigned flags) override { m_inner->purge(flags); }
-    bool createCloseEvent() override { return m_inner->createCloseEvent(); }
-    void signalClose() override { m_inner->signalClose(); }
-    void close() override { m_inner->close(); }
-    std::uint32_t modemStatus() override { return m_inner->modemStatus(); }
-    int handle() const override { return m_inner->handle(); }
-    comm::ReadResult readChunk(std::size_t chunkSize) override { return m_inner->readChunk(chunkSize); }
-    comm::WakeStatus waitForWake(int wakeEvent) override { return m_inner->waitForWake(wakeEvent); }
+        : ForwardingDevice(std::move(inner)), m_owner(owner) {}
     comm::WriteStatus write(const char* data, std::size_t size) override {
         m_owner.record(size);
-        return m_inner->write(data, size);
+        return ForwardingDevice::write(data, size);
     }
 
 private:
-    std::unique_ptr<comm::SerialDevice> m_inner;
     RecordingDeviceFactory& m_owner;
 };
 

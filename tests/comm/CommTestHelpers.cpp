@@ -3,6 +3,7 @@
 #include "comm/LinuxTermios2.h"
 
 #include "comm/CommMessages.h"
+#include "tests/support/ForwardingDevice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -28,7 +30,9 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }
 }
 
-void DeliverOneTurn() { QCoreApplication::sendPostedEvents(); }
+void DeliverOneTurn() {
+    QCoreApplication::sendPostedEvents();
+}
 
 void DeliverPosted() {
     // A message queued right after a turn waits for the receiver's poll, not for an event.
@@ -124,7 +128,9 @@ TerminalView::TerminalView(const QString& path) {
         throw std::runtime_error("cannot open the terminal for viewing");
 }
 
-TerminalView::~TerminalView() { ::close(m_fd); }
+TerminalView::~TerminalView() {
+    ::close(m_fd);
+}
 
 termios TerminalView::settings() const {
     termios t{};
@@ -138,6 +144,46 @@ std::uint32_t TerminalView::outputBaud() const {
     if (!rates)
         throw std::runtime_error("TCGETS2 failed");
     return rates->output;
+}
+
+comm::MonotonicClock::time_point TestClock::now() const {
+    m_looks.fetch_add(1);
+    const std::int64_t step = m_step.load();
+    const std::chrono::nanoseconds offset(m_offset.fetch_add(step) + step);
+    const time_point base = m_base == Base::Steady ? std::chrono::steady_clock::now() : m_origin;
+    return base + std::chrono::duration_cast<time_point::duration>(offset);
+}
+
+namespace {
+
+// The platform's device, passed through but for waitForWake, which it reports.
+class WatchedDevice final : public testsupport::ForwardingDevice {
+public:
+    WatchedDevice(std::unique_ptr<comm::SerialDevice> inner, std::shared_ptr<std::atomic<bool>> waitsForWake)
+        : ForwardingDevice(std::move(inner)), m_waitsForWake(std::move(waitsForWake)) {}
+
+    comm::WakeStatus waitForWake(const comm::WakeEvent& wakeEvent) override {
+        m_waitsForWake->store(true);
+        const comm::WakeStatus status = ForwardingDevice::waitForWake(wakeEvent);
+        m_waitsForWake->store(false);
+        return status;
+    }
+
+private:
+    std::shared_ptr<std::atomic<bool>> m_waitsForWake;
+};
+
+} // namespace
+
+std::unique_ptr<comm::SerialDevice> WatchedPlatformDevices::create() {
+    return std::make_unique<WatchedDevice>(m_platform->create(), m_readerWaitsForWake);
+}
+
+int TerminalView::inputWaiting() const {
+    int count = 0;
+    if (::ioctl(m_fd, FIONREAD, &count) != 0)
+        throw std::runtime_error("FIONREAD failed");
+    return count;
 }
 
 QByteArray Pattern(qsizetype size, int offset) {

@@ -4,7 +4,7 @@
 #include "comm/CommMessages.h"
 #include "comm/SerialComm.h"
 #include "comm/SerialDevice.h"
-#include "comm/UniqueFd.h"
+#include "core/UniqueFd.h"
 #include "tests/comm/CommTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +18,10 @@
 #include <sys/eventfd.h>
 
 using comm::kMaxUndeliveredChunks;
-using commtest::EventRecorder;
-using commtest::WaitUntil;
 using comm::ReadResult;
 using comm::ReadStatus;
+using commtest::EventRecorder;
+using commtest::WaitUntil;
 
 namespace {
 
@@ -34,9 +34,13 @@ public:
         std::deque<ReadResult> results;
         std::string chunkStore; // keeps scripted chunk bytes alive
         int readCalls = 0;      // readChunk calls so far
+        bool waitingForWake = false;
         bool closeSignalled = false;
-        comm::UniqueFd closeEvent{::eventfd(0, EFD_CLOEXEC)}; // for waitForWake
+        core::UniqueFd closeEvent{::eventfd(0, EFD_CLOEXEC)}; // for waitForWake
         std::string written;
+        int writeCalls = 0;
+        bool holdWrites = false; // a write waits while this holds (or until the close event)
+        comm::WriteStatus writeResult = comm::WriteStatus::Written;
     };
 
     explicit ScriptedDevice(std::shared_ptr<Script> script) : m_script(std::move(script)) {}
@@ -55,7 +59,7 @@ public:
     }
     void close() override {}
     std::uint32_t modemStatus() override { return comm::MS_CTS_ON | comm::MS_RLSD_ON; }
-    int handle() const override { return 42; }
+    comm::PortHandle handle() const override { return comm::PortHandle{42}; }
 
     ReadResult readChunk(std::size_t) override {
         std::unique_lock lock(m_script->mutex);
@@ -69,28 +73,43 @@ public:
         return next;
     }
 
-    comm::WakeStatus waitForWake(int wakeEvent) override {
-        std::array<pollfd, 2> fds{pollfd{m_script->closeEvent.get(), POLLIN, 0}, pollfd{wakeEvent, POLLIN, 0}};
+    comm::WakeStatus waitForWake(const comm::WakeEvent& wakeEvent) override {
+        setWaitingForWake(true);
+        std::array<pollfd, 2> fds{pollfd{m_script->closeEvent.get(), POLLIN, 0},
+                                  pollfd{wakeEvent.handle(), POLLIN, 0}};
         while (::poll(fds.data(), fds.size(), -1) < 0) {
             // interrupted: wait again
         }
+        setWaitingForWake(false);
         return fds[0].revents != 0 ? comm::WakeStatus::Stopped : comm::WakeStatus::Woken;
     }
 
     comm::WriteStatus write(const char* data, std::size_t size) override {
-        const std::lock_guard lock(m_script->mutex);
+        std::unique_lock lock(m_script->mutex);
+        ++m_script->writeCalls;
+        m_script->changed.notify_all();
+        m_script->changed.wait(lock, [&] { return m_script->closeSignalled || !m_script->holdWrites; });
+        if (m_script->closeSignalled)
+            return comm::WriteStatus::Stopped;
         m_script->written.append(data, size);
-        return comm::WriteStatus::Written;
+        return m_script->writeResult;
     }
 
 private:
+    void setWaitingForWake(bool waiting) {
+        const std::lock_guard lock(m_script->mutex);
+        m_script->waitingForWake = waiting;
+    }
+
     std::shared_ptr<Script> m_script;
 };
 
 class ScriptedFactory final : public comm::SerialDeviceFactory {
 public:
     explicit ScriptedFactory(std::shared_ptr<ScriptedDevice::Script> script) : m_script(std::move(script)) {}
-    std::unique_ptr<comm::SerialDevice> create() override { return std::make_unique<ScriptedDevice>(m_script); }
+    std::unique_ptr<comm::SerialDevice> create() override {
+        return std::make_unique<ScriptedDevice>(m_script);
+    }
 
 private:
     std::shared_ptr<ScriptedDevice::Script> m_script;
@@ -108,8 +127,8 @@ protected:
         // Chunks live in the script's store; reserve keeps earlier spans valid.
         const std::size_t at = script->chunkStore.size();
         script->chunkStore.append(text);
-        return ReadResult{ReadStatus::Data, std::span<const char>(script->chunkStore.data() + at, std::strlen(text)),
-                          0, 0};
+        return ReadResult{ReadStatus::Data,
+                          std::span<const char>(script->chunkStore.data() + at, std::strlen(text)), 0, 0};
     }
 
     static ReadResult lineEvents(std::uint32_t errors, std::uint32_t modemEvents) {
@@ -121,6 +140,15 @@ protected:
     int readCalls() {
         const std::lock_guard lock(script->mutex);
         return script->readCalls;
+    }
+
+    bool waitingForWake() {
+        const std::lock_guard lock(script->mutex);
+        return script->waitingForWake;
+    }
+
+    bool write(const char* text) {
+        return port.WriteCommAnsiCharData(text, static_cast<std::uint16_t>(std::strlen(text)));
     }
 
     void TearDown() override {
@@ -143,7 +171,7 @@ TEST_F(FakeDeviceTest, LineErrorsAreReportedAndReceptionGoesOn) {
     ASSERT_TRUE(WaitUntil([&] { return recorder.receivedSize() == 6; }));
     EXPECT_EQ(recorder.chunks, (QList<QByteArray>{"ab", "cd", "ef"}));
     EXPECT_EQ(recorder.errors, (QList<std::uint32_t>{comm::CE_FRAME | comm::CE_RXPARITY,
-                                                      comm::CE_OVERRUN | comm::CE_RXOVER | comm::CE_BREAK}));
+                                                     comm::CE_OVERRUN | comm::CE_RXOVER | comm::CE_BREAK}));
     EXPECT_EQ(recorder.hangups, 0);
 }
 
@@ -186,7 +214,8 @@ TEST_F(FakeDeviceTest, MessagesPostedBeforeStopCommAreDeliveredAfterIt) {
     {
         // The reader posts each result before it asks for the next one.
         std::unique_lock lock(script->mutex);
-        ASSERT_TRUE(script->changed.wait_for(lock, std::chrono::seconds(10), [&] { return script->readCalls >= 3; }));
+        ASSERT_TRUE(
+            script->changed.wait_for(lock, std::chrono::seconds(10), [&] { return script->readCalls >= 3; }));
     }
     EXPECT_TRUE(recorder.chunks.isEmpty()); // nothing delivered yet: no event was processed
     port.StopComm();
@@ -217,9 +246,9 @@ TEST_F(FakeDeviceTest, ReaderHoldsBackAtTheBoundAndGoesOnAsChunksAreDelivered) {
     for (int i = 0; i < kChunks; ++i)
         play({data(i % 2 == 0 ? "ab" : "c")});
     port.StartComm();
-    // Bound reached: the reader holds the next chunk and asks the device for nothing more.
-    ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return readCalls() >= kMaxUndeliveredChunks + 1; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Bound reached: the reader holds the next chunk and, waiting to be woken, asks the device
+    // for nothing more.
+    ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return waitingForWake(); }));
     EXPECT_EQ(readCalls(), kMaxUndeliveredChunks + 1);
     EXPECT_EQ(port.UndeliveredChunkCount(), kMaxUndeliveredChunks);
 
@@ -230,4 +259,28 @@ TEST_F(FakeDeviceTest, ReaderHoldsBackAtTheBoundAndGoesOnAsChunksAreDelivered) {
     for (int i = 0; i < kChunks; ++i)
         ASSERT_EQ(recorder.chunks[i], i % 2 == 0 ? "ab" : "c") << i;
     EXPECT_EQ(port.UndeliveredChunkPeak(), kMaxUndeliveredChunks);
+}
+
+TEST_F(FakeDeviceTest, AWriterEndedByAFailedWriteLeavesNoRequestPending) {
+    script->holdWrites = true;
+    script->writeResult = comm::WriteStatus::Failed;
+    port.StartComm();
+    ASSERT_TRUE(WaitUntil([&] { return recorder.sendDataEmpty == 1; })); // the writer is idle
+    ASSERT_TRUE(write("one"));
+    ASSERT_TRUE(write("two"));
+    ASSERT_TRUE(write("three"));
+    {
+        std::unique_lock lock(script->mutex);
+        ASSERT_TRUE(script->changed.wait_for(lock, std::chrono::seconds(10),
+                                             [&] { return script->writeCalls == 1; }));
+        script->holdWrites = false; // "one" fails; "two" and "three" are still queued
+        script->changed.notify_all();
+    }
+    // The writer ends with a hang-up and drops what is queued; the port stays open.
+    ASSERT_TRUE(WaitUntil([&] { return recorder.hangups == 1 && port.SendDataEmpty(); }));
+    EXPECT_EQ(port.PendingWriteCount(), 0);
+    EXPECT_FALSE(write("four"));
+    EXPECT_TRUE(port.Connected());
+    const std::lock_guard lock(script->mutex);
+    EXPECT_EQ(script->written, "one");
 }

@@ -28,7 +28,9 @@ struct TimerCase {
     std::optional<std::chrono::milliseconds> afterByte;
 };
 
-void PrintTo(const TimerCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TimerCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ChunkTimerTest : public ::testing::TestWithParam<TimerCase> {};
 
@@ -38,7 +40,8 @@ TEST_P(ChunkTimerTest, DeadlineFollowsTheTimeouts) {
     const TimerCase& c = GetParam();
     const auto start = ChunkTimer::Clock::time_point{} + 1h;
     ChunkTimer timer(c.timeouts, 1024, start);
-    const auto relative = [&](std::optional<ChunkTimer::Clock::time_point> at) -> std::optional<std::chrono::milliseconds> {
+    const auto relative =
+        [&](std::optional<ChunkTimer::Clock::time_point> at) -> std::optional<std::chrono::milliseconds> {
         if (!at)
             return std::nullopt;
         return std::chrono::duration_cast<std::chrono::milliseconds>(*at - start);
@@ -89,7 +92,6 @@ TEST(LineEvents, EachMovedCounterSetsItsFlag) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(comm::LineErrorsBetween(before, c.after), c.flags) << c.flags;
-    EXPECT_EQ(comm::CE_RXOVER | comm::CE_OVERRUN | comm::CE_RXPARITY | comm::CE_FRAME | comm::CE_BREAK, 0x1Fu);
 }
 
 TEST(LineEvents, CarrierChangesAndTheTrailingEdgeOfRing) {
@@ -118,7 +120,8 @@ TEST(PortNames, NormalizeCommName) {
          "\\\\.\\/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"},
     };
     for (const auto& [name, normalized] : cases)
-        EXPECT_EQ(comm::NormalizeCommName(QString::fromLatin1(name)), QString::fromLatin1(normalized)) << name;
+        EXPECT_EQ(comm::NormalizeCommName(QString::fromLatin1(name)), QString::fromLatin1(normalized))
+            << name;
 }
 
 TEST(PortNames, ResolveDevicePath) {

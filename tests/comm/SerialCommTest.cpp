@@ -1,11 +1,11 @@
 // TComm over a pseudo-terminal pair: the component opens the slave, the test plays the
 // device on the master.
+#include "comm/SerialComm.h"
 #include "comm/ChunkCredit.h"
 #include "comm/CommMessages.h"
-#include "comm/SerialComm.h"
 #include "comm/SerialDevice.h"
 #include "comm/TermiosSettings.h"
-#include "comm/UniqueFd.h"
+#include "core/UniqueFd.h"
 #include "tests/comm/CommTestHelpers.h"
 #include "tests/support/PtyPair.h"
 
@@ -20,17 +20,17 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 using namespace std::chrono_literals;
 using comm::kMaxUndeliveredChunks;
+using comm::TComm;
 using commtest::DeviceFlood;
 using commtest::EventRecorder;
 using commtest::Pattern;
 using commtest::TerminalView;
 using commtest::WaitUntil;
-using comm::TComm;
 
 namespace {
 
@@ -64,7 +64,9 @@ protected:
     }
 
     testsupport::PtyPair pty;
-    TComm port;
+    const std::shared_ptr<commtest::WatchedPlatformDevices> devices =
+        std::make_shared<commtest::WatchedPlatformDevices>();
+    TComm port{nullptr, devices};
     EventRecorder recorder{port};
 };
 
@@ -107,11 +109,18 @@ TEST_F(PortTest, BytesSeparatedByAQuietLineArriveAsSeparateChunks) {
 }
 
 TEST_F(PortTest, IntervalZeroCompletesChunksOnlyAtTheChunkSize) {
+    TerminalView view(pty.slavePath());
     open(0);
+    // Every look at the device's clock finds an hour gone: a rule of time would end a chunk
+    // the moment the reader looked.
+    commtest::TestClock& clock = devices->clock();
+    clock.advanceOnEveryLook(1h);
+    const int looked = clock.looks();
     pty.deviceWrite(Pattern(1000));
-    // A quiet line that any interval would end the chunk on.
-    std::this_thread::sleep_for(150ms);
+    // Read: the terminal holds none of it, and the reader has timed what it read.
+    ASSERT_TRUE(WaitUntil([&] { return view.inputWaiting() == 0 && clock.looks() > looked; }));
     commtest::DeliverPosted();
+    EXPECT_TRUE(recorder.chunks.isEmpty());
     pty.deviceWrite(Pattern(1048, 1000));
     ASSERT_TRUE(waitForReceived(2048));
     EXPECT_EQ(ChunkSizes(recorder.chunks), (QList<qsizetype>{1024, 1024}));
@@ -140,8 +149,8 @@ const QByteArray kLongFlood = Pattern(2 * 1024 * 1024 + 333);
 TEST_F(PortTest, ReaderStopsAtTheBoundWhileNoEventsRunAndEverythingArrivesInOrderLater) {
     open(10);
     DeviceFlood device(pty.masterFd(), kLongFlood);
-    ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return port.UndeliveredChunkCount() == kMaxUndeliveredChunks; }));
-    std::this_thread::sleep_for(200ms); // time to run past the bound, were the reader not held
+    // The reader waits to be woken, and takes no bytes meanwhile.
+    ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return devices->readerWaitsForWake(); }));
     EXPECT_EQ(port.UndeliveredChunkCount(), kMaxUndeliveredChunks);
     EXPECT_FALSE(device.finished()); // the device is held up: the rest waits in the terminal
 
@@ -162,7 +171,7 @@ TEST_F(PortTest, ReaderStopsAtTheBoundWhileNoEventsRunAndEverythingArrivesInOrde
 TEST_F(PortTest, StopCommWhileTheReaderWaitsForDeliveryIsPromptAndPostedChunksStillArrive) {
     open(10);
     DeviceFlood device(pty.masterFd(), kLongFlood);
-    ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return port.UndeliveredChunkCount() == kMaxUndeliveredChunks; }));
+    ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return devices->readerWaitsForWake(); }));
     const auto started = std::chrono::steady_clock::now();
     port.StopComm();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
@@ -345,7 +354,8 @@ TEST_F(PortTest, StartCommOnAnOpenPortFailsAndLeavesItOpen) {
 
 TEST_F(PortTest, PortHeldByAnotherOpenCannotBeOpened) {
     {
-        const comm::UniqueFd holder(::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+        const core::UniqueFd holder(
+            ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK));
         ASSERT_TRUE(holder.valid());
         ASSERT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0);
         EXPECT_FALSE(comm::ProbePort(pty.slavePath()));
@@ -405,7 +415,8 @@ TEST(PortLifetime, DestroyingAComponentWhoseReaderWaitsForDeliveryFreesTheQueued
         port.SetCommName(pty.slavePath());
         port.StartComm();
         device = std::make_unique<DeviceFlood>(pty.masterFd(), kLongFlood);
-        ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return port.UndeliveredChunkCount() == kMaxUndeliveredChunks; }));
+        ASSERT_TRUE(commtest::WaitWithoutEvents(
+            [&] { return port.UndeliveredChunkCount() == kMaxUndeliveredChunks; }));
     } // the reader ends; the queued chunks go with the hidden receiver and give back their credit
     device->stop();
     EXPECT_TRUE(comm::ProbePort(pty.slavePath()));
@@ -445,7 +456,9 @@ struct SettingsCase {
     }
 };
 
-void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SettingsCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LineSettingsTest : public ::testing::TestWithParam<SettingsCase> {};
 
@@ -517,19 +530,19 @@ TEST_P(LineSettingsTest, TheTerminalShowsTheSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LineSettingsTest,
-    ::testing::Values(
-        SettingsCase{"9600_8N1", 9600, comm::TByteSize::_8, comm::TParity::None, comm::TStopBits::_1, false, false,
-                     false, CS8, 0, false},
-        SettingsCase{"115200_7E2_cts", 115200, comm::TByteSize::_7, comm::TParity::Even, comm::TStopBits::_2, true,
-                     false, true, CS7, PARENB, true},
-        SettingsCase{"custom_76800_6O1_xonxoff", 76800, comm::TByteSize::_6, comm::TParity::Odd, comm::TStopBits::_1,
-                     false, true, false, CS6, PARENB | PARODD, false},
-        SettingsCase{"custom_1382400_5M15", 1382400, comm::TByteSize::_5, comm::TParity::Mark,
-                     comm::TStopBits::_1_5, false, false, false, CS5, PARENB | PARODD | CMSPAR, true},
-        SettingsCase{"custom_250000_8S1", 250000, comm::TByteSize::_8, comm::TParity::Space, comm::TStopBits::_1,
-                     false, false, true, CS8, PARENB | CMSPAR, false},
-        SettingsCase{"4000000_8N2", 4000000, comm::TByteSize::_8, comm::TParity::None, comm::TStopBits::_2, false,
-                     false, false, CS8, 0, true}),
+    ::testing::Values(SettingsCase{"9600_8N1", 9600, comm::TByteSize::_8, comm::TParity::None,
+                                   comm::TStopBits::_1, false, false, false, CS8, 0, false},
+                      SettingsCase{"115200_7E2_cts", 115200, comm::TByteSize::_7, comm::TParity::Even,
+                                   comm::TStopBits::_2, true, false, true, CS7, PARENB, true},
+                      SettingsCase{"custom_76800_6O1_xonxoff", 76800, comm::TByteSize::_6, comm::TParity::Odd,
+                                   comm::TStopBits::_1, false, true, false, CS6, PARENB | PARODD, false},
+                      SettingsCase{"custom_1382400_5M15", 1382400, comm::TByteSize::_5, comm::TParity::Mark,
+                                   comm::TStopBits::_1_5, false, false, false, CS5, PARENB | PARODD | CMSPAR,
+                                   true},
+                      SettingsCase{"custom_250000_8S1", 250000, comm::TByteSize::_8, comm::TParity::Space,
+                                   comm::TStopBits::_1, false, false, true, CS8, PARENB | CMSPAR, false},
+                      SettingsCase{"4000000_8N2", 4000000, comm::TByteSize::_8, comm::TParity::None,
+                                   comm::TStopBits::_2, false, false, false, CS8, 0, true}),
     [](const ::testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
 
 TEST(LineSettingsWhileOpen, SettersReapplyAtOnceButParityWaitsForAnotherChange) {

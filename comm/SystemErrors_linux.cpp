@@ -1,0 +1,29 @@
+#include "comm/SystemErrors.h"
+
+#include <cerrno>
+
+namespace comm {
+
+SystemError ClassifyErrno(int error) {
+    switch (error) {
+    case EINTR:
+        return SystemError::Interrupted;
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+        return SystemError::WouldBlock;
+    // A device without modem lines or error counters (a pseudo-terminal, some USB adapters)
+    // refuses their ioctls with one of these.
+    case ENOTTY:
+    case EINVAL:
+    case ENOSYS:
+        return SystemError::NotSupported;
+    case EBADF:
+        return SystemError::Closed;
+    default:
+        return SystemError::DeviceFailed; // EIO, ENXIO, ENODEV and anything unexpected
+    }
+}
+
+} // namespace comm
