@@ -1,13 +1,13 @@
 // The automatic senders' rule over a port whose requests finish when the test says so.
 #include "core/AutoSender.h"
-#include "core/MainWindowAccess.h"
+#include "tests/support/IdleMainWindow.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // Requests are numbered as the port component numbers them; they finish in order.
-class QueueingPort final : public core::MainWindowAccess {
+class QueueingPort final : public testsupport::IdleMainWindow {
 public:
     void queue() { ++m_lastQueued; }
     void finishUpTo(std::uint64_t request) { m_finishedUpTo = request; }
@@ -17,12 +17,6 @@ public:
     bool WriteRequestFinished(std::uint64_t request) const override { return request <= m_finishedUpTo; }
     void SendStr(const QString&) override { queue(); }
     void SendHexStr(const QString&) override { queue(); }
-    QString LogConnectionName() const override { return {}; }
-    int TXEncoding() const override { return 0; }
-    int RXEncoding() const override { return 0; }
-    void SetTXEncoding(int) override {}
-    void SetRXEncoding(int) override {}
-    void ShowAboutWindow() override {}
 
 private:
     std::uint64_t m_lastQueued = 0;

@@ -2,7 +2,7 @@
 #include "datalog/TForm4.h"
 
 #include "core/DocumentsFolder.h"
-#include "core/MainWindowAccess.h"
+#include "tests/support/IdleMainWindow.h"
 #include "core/SettingsLocation.h"
 #include "datalog/ExportFileDialog.h"
 #include "datalog/LogDatabase.h"
@@ -32,20 +32,10 @@ using ui::MessageAnswer;
 const QString kInfoTitle = QStringLiteral("信息提示：");
 
 // Only the log connection matters to this window.
-class LogOnlyMainWindow final : public core::MainWindowAccess {
+class LogOnlyMainWindow final : public testsupport::IdleMainWindow {
 public:
     explicit LogOnlyMainWindow(const datalog::LogDatabase& log) : m_log(log) {}
-    bool Connected() const override { return false; }
-    std::uint64_t LastWriteRequest() const override { return 0; }
-    bool WriteRequestFinished(std::uint64_t) const override { return true; }
-    void SendStr(const QString&) override {}
-    void SendHexStr(const QString&) override {}
     QString LogConnectionName() const override { return m_log.ConnectionName(); }
-    int TXEncoding() const override { return 0; }
-    int RXEncoding() const override { return 0; }
-    void SetTXEncoding(int) override {}
-    void SetRXEncoding(int) override {}
-    void ShowAboutWindow() override {}
 
 private:
     const datalog::LogDatabase& m_log;

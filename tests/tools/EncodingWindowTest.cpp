@@ -1,7 +1,7 @@
 // The character encoding window: what it reads at creation, what OK and Cancel do.
 #include "tools/EncodingWindow.h"
 
-#include "core/MainWindowAccess.h"
+#include "tests/support/IdleMainWindow.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsLocation.h"
@@ -19,14 +19,8 @@ namespace tools {
 namespace {
 
 // Holds the two encoding fields the way the main window does; nothing else is used here.
-class EncodingFields final : public core::MainWindowAccess {
+class EncodingFields final : public testsupport::IdleMainWindow {
 public:
-    bool Connected() const override { return false; }
-    std::uint64_t LastWriteRequest() const override { return 0; }
-    bool WriteRequestFinished(std::uint64_t) const override { return true; }
-    void SendStr(const QString&) override {}
-    void SendHexStr(const QString&) override {}
-    QString LogConnectionName() const override { return {}; }
     int TXEncoding() const override { return tx; }
     int RXEncoding() const override { return rx; }
     void SetTXEncoding(int encoding) override { tx = encoding; }
