@@ -368,6 +368,10 @@ void TForm1::RefreshCounterPanels() {
 
 QString TForm1::StatusPanelText(int index) const { return m_statusPanels[index]->text(); }
 
+void TForm1::TellSystemInfo(const QString& text) { m_systemInfoPane->appendPlainText(SystemInfoLine(text, m_stamps.Now())); }
+
+QString TForm1::SystemInfoText() const { return m_systemInfoPane->toPlainText(); }
+
 void TForm1::ShowAboutWindow() {
     if (m_aboutWindow == nullptr)
         return;

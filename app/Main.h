@@ -143,6 +143,10 @@ public:
     qint64 TXCounter() const { return m_txCounter; }
     const QString& DataBuffStr() const { return m_receivePath.DataBuffStr(); }
     QString StatusPanelText(int index) const;
+    // A line in the system pane (RichEdit3) with the time before it: what the program tells
+    // without a message box, because the user may be away from the bench.
+    void TellSystemInfo(const QString& text);
+    QString SystemInfoText() const;
     // True while the start/stop button shows the running state (caption red).
     bool RunningShown() const;
 

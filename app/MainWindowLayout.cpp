@@ -182,8 +182,8 @@ QGroupBox* TForm1::PaneGroup(const QString& title, const QString& objectName, QP
 
 QWidget* TForm1::BuildSystemInfoGroup() {
     QGroupBox* group = PaneGroup(QStringLiteral("系统信息"), QStringLiteral("RichEdit3"), m_systemInfoPane);
-    // Nothing writes to it after start-up: keep it narrow so the send pane gets the width.
-    m_systemInfoPane->setMaximumWidth(160);
+    // It holds short time-stamped lines: keep it narrow so the send pane gets the width.
+    m_systemInfoPane->setMaximumWidth(220);
     return group;
 }
 

@@ -41,4 +41,10 @@ HexSendDecision DecideHexSend(const QString& paneText) {
     return {HexSendDecision::Outcome::Send, text};
 }
 
+QString SystemInfoLine(const QString& text, const QString& timeStamp) {
+    // "YYYY-MM-DD HH:MM:SS:mmm": the pane is narrow, the date is today's and the milliseconds
+    // say nothing to a reader.
+    return timeStamp.mid(11, 8) + QLatin1Char(' ') + text;
+}
+
 } // namespace app

@@ -16,6 +16,9 @@ inline constexpr int kMaxWriteRequest = 65535;
 // "TX: " or "RX: ", the text, two spaces, the time stamp (empty when time stamps are off).
 QString EchoEntry(const QString& prefix, const QString& text, const QString& timeStamp);
 
+// A line of the system pane: the time of day of the stamp ("HH:MM:SS"), a blank, the text.
+QString SystemInfoLine(const QString& text, const QString& timeStamp);
+
 // Encoded text cut into write requests in order, each at most maxRequest bytes (nothing for
 // empty text). Pieces stay even-sized when evenPieces, so UTF-16 code units stay whole.
 QList<QByteArray> SplitWriteRequests(const QByteArray& bytes, bool evenPieces,

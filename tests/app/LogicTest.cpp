@@ -170,6 +170,10 @@ TEST(SendLogicTest, EchoEntryJoinsPrefixTextTwoBlanksAndStamp) {
     EXPECT_EQ(app::EchoEntry(app::kRxPrefix, "01 ", ""), "RX: 01   ");
 }
 
+TEST(SendLogicTest, SystemInfoLineStartsWithTheTimeOfDay) {
+    EXPECT_EQ(app::SystemInfoLine("串口已断开", "2021-03-02 00:30:05:123"), "00:30:05 串口已断开");
+}
+
 TEST(SendLogicTest, LongTextBecomesSeveralRequestsInOrder) {
     QByteArray bytes(2 * 65535 + 3, '\0');
     for (qsizetype i = 0; i < bytes.size(); ++i)
