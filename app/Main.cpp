@@ -539,8 +539,6 @@ MainSettings TForm1::CurrentSettings() const {
 
 void TForm1::OpenLog() {
     const QString fileName = m_options.logFileName.isEmpty() ? datalog::kLogFileName : m_options.logFileName;
-    // Frames are committed in groups, some after their handler returned: a failure then comes here.
-    m_log->SetFailureHandler([this](const QString& message) { ReportLogFailureOnce(message); });
     try {
         m_log->Open(fileName);
     } catch (const std::exception& error) {

@@ -4,16 +4,13 @@
 #include "datalog/LogQuery.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTimer>
 #include <optional>
-#include <utility>
 
 namespace datalog {
 
@@ -82,10 +79,6 @@ std::optional<QSqlError> Run(QSqlDatabase& db, const QString& statement) {
     return query.lastError();
 }
 
-core::AppError LogFailure(const QSqlError& error) {
-    return core::AppError(QStringLiteral("数据记录失败：%1").arg(error.text().trimmed()));
-}
-
 // A bound null QString is stored as NULL; the log keeps empty texts as texts.
 QString NonNull(const QString& text) { return text.isNull() ? QString(QLatin1String("")) : text; }
 
@@ -111,88 +104,19 @@ struct LogDatabase::Private {
     QString connectionName;
     bool open = false;
     std::optional<QSqlQuery> insert;
-    // Each commit writes every page it changed to the write-ahead log (a whole page for a frame
-    // of a few hundred bytes), and checkpoints copy them into the file: frames that come in one
-    // turn of the event loop share a transaction, and its pages are written once.
-    bool inTransaction = false;
-    int uncommitted = 0;
-    QElapsedTimer sinceFirstUncommitted;
-    QTimer commitTimer; // runs once control is back in the event loop
-    std::function<void(const QString&)> onFailure;
-    std::optional<core::AppError> unreportedFailure;
 
     QSqlDatabase Database() const { return QSqlDatabase::database(connectionName, false); }
     void OpenConnection(const QString& fileName, bool existed);
     void Close();
-    void BeginTransaction();
-    std::optional<QSqlError> CommitTransaction();
-    void CommitLater();
-    void Report(const core::AppError& failure);
-    void ThrowUnreportedFailure();
 };
 
 LogDatabase::LogDatabase(QString connectionName) : d(std::make_unique<Private>()) {
     d->connectionName = std::move(connectionName);
-    d->commitTimer.setSingleShot(true);
-    d->commitTimer.setInterval(0);
-    QObject::connect(&d->commitTimer, &QTimer::timeout, &d->commitTimer, [p = d.get()] { p->CommitLater(); });
 }
 
 LogDatabase::~LogDatabase() { d->Close(); }
 
-void LogDatabase::SetFailureHandler(std::function<void(const QString& message)> handler) {
-    d->onFailure = std::move(handler);
-}
-
-void LogDatabase::Private::BeginTransaction() {
-    if (inTransaction)
-        return;
-    QSqlDatabase db = Database();
-    if (auto error = Run(db, QStringLiteral("BEGIN")))
-        throw LogFailure(*error);
-    inTransaction = true;
-    uncommitted = 0;
-    sinceFirstUncommitted.start();
-}
-
-std::optional<QSqlError> LogDatabase::Private::CommitTransaction() {
-    commitTimer.stop();
-    if (!inTransaction)
-        return std::nullopt;
-    inTransaction = false;
-    uncommitted = 0;
-    QSqlDatabase db = Database();
-    auto error = Run(db, QStringLiteral("COMMIT"));
-    // After a full disk or an I/O error SQLite may have rolled the transaction back already;
-    // if not, this ends it (the connection must not stay inside a failed transaction).
-    if (error)
-        Run(db, QStringLiteral("ROLLBACK"));
-    return error;
-}
-
-void LogDatabase::Private::CommitLater() {
-    if (auto error = CommitTransaction())
-        Report(LogFailure(*error));
-}
-
-void LogDatabase::Private::Report(const core::AppError& failure) {
-    if (onFailure)
-        onFailure(failure.message());
-    else
-        unreportedFailure = failure;
-}
-
-void LogDatabase::Private::ThrowUnreportedFailure() {
-    if (!unreportedFailure)
-        return;
-    const core::AppError failure = *unreportedFailure;
-    unreportedFailure.reset();
-    throw failure;
-}
-
 void LogDatabase::Private::Close() {
-    if (inTransaction)
-        CommitLater();
     insert.reset();
     open = false;
     if (!QSqlDatabase::contains(connectionName))
@@ -264,37 +188,17 @@ QString LogDatabase::ConnectionName() const { return d->open ? d->connectionName
 void LogDatabase::LogFrame(const QString& frameText, const QString& timeStamp) {
     if (!d->open)
         return;
-    // A failure that no handler took is thrown once this frame is in.
-    const std::optional<core::AppError> earlierFailure = std::exchange(d->unreportedFailure, std::nullopt);
-    d->BeginTransaction();
     QSqlQuery& insert = *d->insert;
     // Bound by position, as the statement's two placeholders stand: no lookup by name.
     insert.bindValue(0, NonNull(frameText));
     insert.bindValue(1, NonNull(timeStamp));
-    if (!insert.exec()) {
-        const QSqlError error = insert.lastError();
-        d->CommitTransaction(); // what the failed statement left of the frames before it
-        throw LogFailure(error);
-    }
-    ++d->uncommitted;
-    if (d->uncommitted >= kMaxFramesPerCommit || d->sinceFirstUncommitted.elapsed() >= kMaxCommitDelayMs)
-        Commit(); // the event loop may be held up behind a flood's posted events
-    else if (!d->commitTimer.isActive())
-        d->commitTimer.start();
-    if (earlierFailure)
-        throw *earlierFailure;
-}
-
-void LogDatabase::Commit() {
-    d->ThrowUnreportedFailure();
-    if (auto error = d->CommitTransaction())
-        throw LogFailure(*error);
+    if (!insert.exec())
+        throw core::AppError(QStringLiteral("数据记录失败：%1").arg(insert.lastError().text().trimmed()));
 }
 
 void LogDatabase::DeleteAll() {
     if (!d->open)
         throw core::AppError(QStringLiteral("日志数据库未打开，无法清空数据。"));
-    Commit();
     DeleteAllRecords(d->connectionName);
 }
 

@@ -1,6 +1,5 @@
-// The log under load: frames inserted one statement each, as the receive path does (with no
-// event loop turning here they are committed kMaxFramesPerCommit at a time, as under a flood);
-// then a full load of 65 536 records exported in each format, as the data management window does.
+// The log under load: frames inserted one statement each, as the receive path does; then a
+// full load of 65 536 records exported in each format, as the data management window does.
 // Usage: bench_datalog [frames]
 #include "datalog/LogDatabase.h"
 #include "datalog/LogQuery.h"

@@ -3,18 +3,13 @@
 #include "core/Errors.h"
 #include "tests/support/TestFiles.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -104,86 +99,6 @@ TEST_F(LogDatabaseTest, ReopeningKeepsTheRecordsAndClearingRestartsNumbering) {
     records = ReadAll(log);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].sid, 1);
-}
-
-qint64 RowsInFile(const QString& path) {
-    datalog::LogDatabase reader(QStringLiteral("reader"));
-    reader.Open(path);
-    return static_cast<qint64>(ReadAll(reader).size());
-}
-
-TEST_F(LogDatabaseTest, FramesReachTheFileWhenControlReturnsToTheEventLoopOrAtTheBound) {
-    // A process that ends abruptly keeps what was committed: the frames before its event loop
-    // last ran, and a full group; frames still in an open group go with it.
-    const QString path = PathOf(datalog::kLogFileName);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        datalog::LogDatabase log;
-        log.Open(path);
-        for (int n = 0; n < 3; ++n)
-            log.LogFrame(QStringLiteral("turn %1").arg(n), QString());
-        QCoreApplication::processEvents();
-        for (int n = 0; n < datalog::LogDatabase::kMaxFramesPerCommit + 2; ++n)
-            log.LogFrame(QStringLiteral("flood %1").arg(n), QString());
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(RowsInFile(path), 3 + datalog::LogDatabase::kMaxFramesPerCommit);
-}
-
-// Files may grow no further than the given size while this lives (writes beyond fail with
-// EFBIG instead of ending the process).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_before);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limited{bytes, m_before.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_before);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_before{};
-    void (*m_signal)(int) = nullptr;
-};
-
-TEST_F(LogDatabaseTest, ACommitThatFailsAfterLogFrameReturnedIsReported) {
-    datalog::LogDatabase log;
-    log.Open();
-    const QString large(200 * 1024, QLatin1Char('A')); // more than the limit lets the log grow
-    {
-        const FileSizeLimit limit(64 * 1024);
-        log.LogFrame(large, QString()); // the pages wait in memory for their commit
-        QCoreApplication::processEvents();
-        try {
-            log.Commit(); // no handler yet: the failure waited for this
-            ADD_FAILURE() << "no failure reported";
-        } catch (const core::AppError& error) {
-            EXPECT_TRUE(error.message().startsWith(QStringLiteral("数据记录失败")))
-                << error.message().toStdString();
-        }
-        QStringList reported;
-        log.SetFailureHandler([&](const QString& message) { reported.append(message); });
-        log.LogFrame(large, QString());
-        QCoreApplication::processEvents();
-        ASSERT_EQ(reported.size(), 1);
-        EXPECT_TRUE(reported[0].startsWith(QStringLiteral("数据记录失败"))) << reported[0].toStdString();
-    }
-    log.SetFailureHandler([](const QString& message) { ADD_FAILURE() << message.toStdString(); });
-    log.LogFrame(QStringLiteral("after"), QString());
-    QCoreApplication::processEvents();
-    const auto records = ReadAll(log);
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].text, QStringLiteral("after"));
 }
 
 // A file the log refuses is left exactly as it was, with nothing created beside it.
