@@ -10,6 +10,7 @@
 //        the screen, and reports the X server's CPU apart from the program's)
 #include "app/Controls.h"
 #include "app/Main.h"
+#include "bench/app/ProcStat.h"
 #include "bench/app/XvfbServer.h"
 #include "comm/SerialComm.h"
 #include "core/MessageSeam.h"
@@ -40,7 +41,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
@@ -80,19 +80,8 @@ std::map<int, double> ThreadCpuSecondsById() {
     while (const dirent* task = readdir(tasks)) {
         if (task->d_name[0] == '.')
             continue;
-        std::ifstream stat(std::string("/proc/self/task/") + task->d_name + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const std::size_t afterName = line.rfind(')');
-        if (afterName == std::string::npos)
-            continue;
-        std::istringstream fields(line.substr(afterName + 2));
-        std::string field;
-        double ticks = 0;
-        for (int number = 3; number <= 15 && fields >> field; ++number) // utime 14, stime 15
-            if (number >= 14)
-                ticks += std::stod(field);
-        seconds[std::atoi(task->d_name)] = ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+        seconds[std::atoi(task->d_name)] =
+            bench::CpuSecondsOfStat(std::string("/proc/self/task/") + task->d_name + "/stat");
     }
     closedir(tasks);
     return seconds;

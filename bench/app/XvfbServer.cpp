@@ -1,4 +1,5 @@
 #include "bench/app/XvfbServer.h"
+#include "bench/app/ProcStat.h"
 
 #include <cerrno>
 #include <csignal>
@@ -6,10 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,20 +87,7 @@ void XvfbServer::Stop() {
 }
 
 double XvfbServer::cpuSeconds() const {
-    std::ifstream stat("/proc/" + std::to_string(m_pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t afterName = line.rfind(')');
-    if (afterName == std::string::npos)
-        return 0;
-    // After the name: state (field 3) ... utime (field 14) and stime (field 15).
-    std::istringstream fields(line.substr(afterName + 2));
-    std::string field;
-    double ticks = 0;
-    for (int number = 3; number <= 15 && fields >> field; ++number)
-        if (number >= 14)
-            ticks += std::stod(field);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return CpuSecondsOfStat("/proc/" + std::to_string(m_pid) + "/stat");
 }
 
 } // namespace bench
