@@ -2,7 +2,9 @@
 // lost, event-loop stalls, resident memory, CPU time per MB.
 // Usage: QT_QPA_PLATFORM=offscreen bench_receive_path [flood MB (100)] [paced seconds (10)] [flood|paced] [paced rounds (3)]
 //        (STALL_DETAIL=1 names every event that took the event loop over 20 ms; PAINT_DETAIL=1 names every
-//        widget painted during the paced runs, with the area)
+//        widget painted during the paced runs, with the area; WITHOUT_LOG=1 puts a file that is no
+//        database in the log's place, so the program runs without its log: the log's share is the
+//        difference)
 //        QT_QPA_PLATFORM=offscreen [PANE_BATCH=n (400)] [PANE_DETAIL=1] bench_receive_path 0 0 pane
 //        (the monitor pane alone: CPU per batch of n HEX entries every batch interval)
 //        bench_receive_path --xvfb [the same arguments]
@@ -16,6 +18,7 @@
 #include "core/MessageSeam.h"
 #include "core/SettingsLocation.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -166,6 +169,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override {
         if (m_paintDetail && m_splitting && event->type() == QEvent::Paint)
             PrintPaint(receiver, static_cast<QPaintEvent*>(event)->rect());
+        if (m_splitting && event->type() == QEvent::Paint && IsMonitorViewport(receiver))
+            return TimedMonitorPaint(receiver, event);
         if (m_depth++ > 0 || !(m_recording || m_splitting)) {
             const bool result = QApplication::notify(receiver, event);
             --m_depth;
@@ -194,6 +199,7 @@ public:
     struct EventCpu {
         double updates = 0; // widgets painted and the window put on the screen
         long updateCount = 0;
+        double monitorLines = 0; // of which the monitor pane's paintEvent: its lines drawn
         double others = 0; // timers and the port's wake-ups among them
 
         void add(int type, double seconds) {
@@ -234,6 +240,19 @@ private:
     const bool m_detail = std::getenv("STALL_DETAIL") != nullptr; // names every event over 20 ms
     const bool m_paintDetail = std::getenv("PAINT_DETAIL") != nullptr; // every widget painted while paced
 
+    static bool IsMonitorViewport(QObject* receiver) {
+        const auto* pane = qobject_cast<monitor::MonitorPane*>(receiver->parent());
+        return pane != nullptr && receiver == pane->viewport();
+    }
+    bool TimedMonitorPaint(QObject* receiver, QEvent* event) {
+        ++m_depth;
+        const double before = ThreadCpuSeconds();
+        const bool result = QApplication::notify(receiver, event);
+        m_eventCpu.monitorLines += ThreadCpuSeconds() - before;
+        --m_depth;
+        return result;
+    }
+
     static void PrintPaint(QObject* widget, QRect area) {
         std::fprintf(stderr, "paint %s %s in %s: %dx%d at %d,%d\n", widget->metaObject()->className(),
                      qPrintable(widget->objectName()),
@@ -266,6 +285,8 @@ struct Session {
     explicit Session(bool hexMode) {
         QDir::setCurrent(dir.path());
         core::SetSettingsFilePath(dir.filePath(QStringLiteral("vorfi.dll")));
+        if (std::getenv("WITHOUT_LOG"))
+            testsupport::WriteFileBytes(dir.filePath(QStringLiteral("vorsoc.dll")), "no database");
         app::MainWindowOptions options;
         options.sysfsRoot = dir.filePath(QStringLiteral("sysfs"));
         window = std::make_unique<app::TForm1>(options);
@@ -402,11 +423,12 @@ public:
         const double handlerCpu = session.handlerCpuSeconds;
         std::printf(
             "  split, CPU s per MB: user-interface thread %.3f = receive handler %.3f + painting and "
-            "putting on the screen %.3f (%.0f times a second) + other events (timers, wake-ups) %.3f + "
+            "putting on the screen %.3f (%.0f times a second; the monitor's lines drawn %.3f of it) + other "
+            "events (timers, wake-ups) %.3f + "
             "the event loop between events %.3f; other threads (the port's reader and writer) %.3f",
             perMB(ui), perMB(handlerCpu), perMB(events.updates), events.updateCount / seconds,
-            perMB(std::max(0.0, events.others - handlerCpu)), perMB(std::max(0.0, ui - events.total())),
-            perMB(others));
+            perMB(events.monitorLines), perMB(std::max(0.0, events.others - handlerCpu)),
+            perMB(std::max(0.0, ui - events.total())), perMB(others));
         if (g_xvfb)
             std::printf("; xcb event thread %.3f; the X server (another process) %.3f", perMB(xcbQueue),
                         perMB(g_xvfb->cpuSeconds() - m_xvfbBefore));
@@ -455,7 +477,9 @@ PacedFigures Paced(bool hexMode, int seconds) {
         hexMode ? "HEX" : "TXT", seconds, figures.cpuPerMB, figures.uiCpuPerMB, figures.handlerPerMB,
         static_cast<double>(uiSleeps) / seconds, static_cast<long long>(session.window->RXCounter()),
         static_cast<long long>(rows),
-        characters == expectedCharacters && rows == session.window->RXCounter() ? "nothing lost" : "LOSS",
+        std::getenv("WITHOUT_LOG")                                                ? "without the log"
+        : characters == expectedCharacters && rows == session.window->RXCounter() ? "nothing lost"
+                                                                                  : "LOSS",
         ResidentKiB() / 1024.0);
     split.Print(megabytes, session, deviceThread, seconds);
     return figures;
