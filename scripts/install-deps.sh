@@ -8,6 +8,7 @@ packages=(
   fonts-wqy-microhei
   python3-xlrd python3-openpyxl
   libgtest-dev libgmock-dev
+  xvfb
 )
 missing=()
 for p in "${packages[@]}"; do

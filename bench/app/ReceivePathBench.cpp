@@ -1,37 +1,53 @@
 // The main window's receive path under a flood and at a paced 1 MB/s: throughput with nothing
 // lost, event-loop stalls, resident memory, CPU time per MB.
 // Usage: QT_QPA_PLATFORM=offscreen bench_receive_path [flood MB (100)] [paced seconds (10)] [flood|paced] [paced rounds (3)]
-//        (STALL_DETAIL=1 names every event that took the event loop over 20 ms)
+//        (STALL_DETAIL=1 names every event that took the event loop over 20 ms; PAINT_DETAIL=1 names every
+//        widget painted during the paced runs, with the area; WITHOUT_LOG=1 puts a file that is no
+//        database in the log's place, so the program runs without its log: the log's share is the
+//        difference)
 //        QT_QPA_PLATFORM=offscreen [PANE_BATCH=n (400)] [PANE_DETAIL=1] bench_receive_path 0 0 pane
 //        (the monitor pane alone: CPU per batch of n HEX entries every batch interval)
+//        bench_receive_path --xvfb [the same arguments]
+//        (on the xcb platform: starts Xvfb with a 1920x1080 screen, shows the window as large as
+//        the screen, and reports the X server's CPU apart from the program's)
 #include "app/Controls.h"
 #include "app/Main.h"
+#include "bench/app/ProcStat.h"
+#include "bench/app/XvfbServer.h"
 #include "comm/SerialComm.h"
 #include "core/SettingsLocation.h"
 #include "tests/support/PtyPair.h"
 #include "ui/MessageSeam.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <dirent.h>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -56,6 +72,29 @@ long Sleeps(int who) {
     rusage usage{};
     getrusage(who, &usage);
     return usage.ru_nvcsw;
+}
+
+// CPU time of every thread of the process, by thread id, from /proc.
+std::map<int, double> ThreadCpuSecondsById() {
+    std::map<int, double> seconds;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return seconds;
+    while (const dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.')
+            continue;
+        seconds[std::atoi(task->d_name)] =
+            bench::CpuSecondsOfStat(std::string("/proc/self/task/") + task->d_name + "/stat");
+    }
+    closedir(tasks);
+    return seconds;
+}
+
+std::string ThreadName(int tid) {
+    std::ifstream name("/proc/self/task/" + std::to_string(tid) + "/comm");
+    std::string text;
+    std::getline(name, text);
+    return text;
 }
 
 long ResidentKiB() {
@@ -128,22 +167,58 @@ class TimingApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
-        if (m_depth++ > 0 || !m_recording) {
+        if (m_paintDetail && m_splitting && event->type() == QEvent::Paint)
+            PrintPaint(receiver, static_cast<QPaintEvent*>(event)->rect());
+        if (m_splitting && event->type() == QEvent::Paint && IsMonitorViewport(receiver))
+            return TimedMonitorPaint(receiver, event);
+        if (m_depth++ > 0 || !(m_recording || m_splitting)) {
             const bool result = QApplication::notify(receiver, event);
             --m_depth;
             return result;
         }
         const auto before = Clock::now();
+        const double cpuBefore = m_splitting ? ThreadCpuSeconds() : 0;
         // Taken before delivery: the event, and even its receiver, may be gone after it.
         const int type = event->type();
         const char* receiverClass = m_detail ? receiver->metaObject()->className() : nullptr;
         const bool result = QApplication::notify(receiver, event);
-        m_durationsMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-        if (m_detail && m_durationsMs.back() > 20)
-            std::fprintf(stderr, "stall %.1f ms: event %d to a %s\n", m_durationsMs.back(), type, receiverClass);
+        if (m_splitting)
+            m_eventCpu.add(type, ThreadCpuSeconds() - cpuBefore);
+        if (m_recording) {
+            m_durationsMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+            if (m_detail && m_durationsMs.back() > 20)
+                std::fprintf(stderr, "stall %.1f ms: event %d to a %s\n", m_durationsMs.back(), type,
+                             receiverClass);
+        }
         --m_depth;
         return result;
     }
+
+    // The thread's CPU time inside the events the loop delivers, by kind (each event with all
+    // it does, nested events included).
+    struct EventCpu {
+        double updates = 0; // widgets painted and the window put on the screen
+        long updateCount = 0;
+        double monitorLines = 0; // of which the monitor pane's paintEvent: its lines drawn
+        double others = 0; // timers and the port's wake-ups among them
+
+        void add(int type, double seconds) {
+            if (type == QEvent::UpdateRequest || type == QEvent::UpdateLater || type == QEvent::Paint ||
+                type == QEvent::Expose) {
+                updates += seconds;
+                ++updateCount;
+            } else {
+                others += seconds;
+            }
+        }
+        double total() const { return updates + others; }
+    };
+    void split(bool on) {
+        if (on)
+            m_eventCpu = {};
+        m_splitting = on;
+    }
+    const EventCpu& eventCpu() const { return m_eventCpu; }
     void record(bool on) {
         if (on)
             m_durationsMs.clear();
@@ -160,30 +235,70 @@ public:
 private:
     int m_depth = 0;
     bool m_recording = false;
+    bool m_splitting = false;
+    EventCpu m_eventCpu;
     const bool m_detail = std::getenv("STALL_DETAIL") != nullptr; // names every event over 20 ms
+    const bool m_paintDetail = std::getenv("PAINT_DETAIL") != nullptr; // every widget painted while paced
+
+    static bool IsMonitorViewport(QObject* receiver) {
+        const auto* pane = qobject_cast<monitor::MonitorPane*>(receiver->parent());
+        return pane != nullptr && receiver == pane->viewport();
+    }
+    bool TimedMonitorPaint(QObject* receiver, QEvent* event) {
+        ++m_depth;
+        const double before = ThreadCpuSeconds();
+        const bool result = QApplication::notify(receiver, event);
+        m_eventCpu.monitorLines += ThreadCpuSeconds() - before;
+        --m_depth;
+        return result;
+    }
+
+    static void PrintPaint(QObject* widget, QRect area) {
+        std::fprintf(stderr, "paint %s %s in %s: %dx%d at %d,%d\n", widget->metaObject()->className(),
+                     qPrintable(widget->objectName()),
+                     widget->parent() ? widget->parent()->metaObject()->className() : "", area.width(),
+                     area.height(), area.x(), area.y());
+    }
     std::vector<double> m_durationsMs;
 };
 
 TimingApplication* g_application = nullptr;
+bench::XvfbServer* g_xvfb = nullptr; // set on the xcb platform under the benchmark's own Xvfb
+
+// On a real platform a window is painted only once the server has shown it.
+void WaitUntilExposed(QWidget& window) {
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && Clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!window.windowHandle()->isExposed())
+        qFatal("the window was not shown on the screen");
+}
 
 struct Session {
     QTemporaryDir dir;
     testsupport::PtyPair pty;
     std::unique_ptr<app::TForm1> window;
     std::atomic<qint64> received{0};
-    double handlerSeconds = 0; // inside the window's receive handler (framing, entry, log)
+    double handlerSeconds = 0;    // inside the window's receive handler (framing, entry, log)
+    double handlerCpuSeconds = 0; // the same, CPU time
 
     explicit Session(bool hexMode) {
         QDir::setCurrent(dir.path());
         core::SetSettingsFilePath(dir.filePath(QStringLiteral("vorfi.dll")));
+        if (std::getenv("WITHOUT_LOG"))
+            testsupport::WriteFileBytes(dir.filePath(QStringLiteral("vorsoc.dll")), "no database");
         app::MainWindowOptions options;
         options.sysfsRoot = dir.filePath(QStringLiteral("sysfs"));
         window = std::make_unique<app::TForm1>(options);
         window->findChild<app::RadioGroup*>(QStringLiteral("RadioGroup2"))->SetItemIndex(hexMode ? 1 : 0);
         window->findChild<app::RadioGroup*>(QStringLiteral("RadioGroup3"))->SetItemIndex(1);
         window->findChild<QComboBox*>(QStringLiteral("CmbPortName"))->setEditText(pty.slavePath());
-        window->resize(1280, 800);
+        if (g_xvfb != nullptr) // as large as the screen, as a maximised window is
+            window->setGeometry(window->screen()->availableGeometry());
+        else
+            window->resize(1280, 800);
         window->show();
+        WaitUntilExposed(*window);
         window->BitBtn1Click();
         if (!window->Connected())
             qFatal("the port did not open");
@@ -192,7 +307,9 @@ struct Session {
         window->Comm1().OnReceiveData = [this, handler](comm::TComm* sender, const char* data, std::uint16_t length) {
             received += length;
             const auto before = Clock::now();
+            const double cpuBefore = ThreadCpuSeconds();
             handler(sender, data, length);
+            handlerCpuSeconds += ThreadCpuSeconds() - cpuBefore;
             handlerSeconds += std::chrono::duration<double>(Clock::now() - before).count();
         };
     }
@@ -277,15 +394,64 @@ struct PacedFigures {
     double handlerPerMB = 0; // wall time inside the window's receive handler
 };
 
+// Where the CPU time of a run goes: the user-interface thread by the events it delivers, the
+// other threads of the process, and the X server (a process of its own).
+class CpuSplit {
+public:
+    CpuSplit() : m_threadsBefore(ThreadCpuSecondsById()), m_xvfbBefore(g_xvfb ? g_xvfb->cpuSeconds() : 0) {
+        g_application->split(true);
+    }
+
+    void Print(double megabytes, const Session& session, int deviceThread, double seconds) {
+        g_application->split(false);
+        const TimingApplication::EventCpu& events = g_application->eventCpu();
+        double ui = 0;
+        double xcbQueue = 0;
+        double others = 0;
+        for (const auto& [tid, after] : ThreadCpuSecondsById()) {
+            const auto before = m_threadsBefore.find(tid);
+            const double used = after - (before == m_threadsBefore.end() ? 0 : before->second);
+            if (tid == getpid())
+                ui = used;
+            else if (ThreadName(tid) == "QXcbEventQueue")
+                xcbQueue += used;
+            else if (tid != deviceThread)
+                others += used;
+        }
+        const auto perMB = [megabytes](double value) { return value / megabytes; };
+        // The handler runs inside the port's timer and wake-up events: it is taken out of them.
+        const double handlerCpu = session.handlerCpuSeconds;
+        std::printf(
+            "  split, CPU s per MB: user-interface thread %.3f = receive handler %.3f + painting and "
+            "putting on the screen %.3f (%.0f times a second; the monitor's lines drawn %.3f of it) + other "
+            "events (timers, wake-ups) %.3f + "
+            "the event loop between events %.3f; other threads (the port's reader and writer) %.3f",
+            perMB(ui), perMB(handlerCpu), perMB(events.updates), events.updateCount / seconds,
+            perMB(events.monitorLines), perMB(std::max(0.0, events.others - handlerCpu)),
+            perMB(std::max(0.0, ui - events.total())), perMB(others));
+        if (g_xvfb)
+            std::printf("; xcb event thread %.3f; the X server (another process) %.3f", perMB(xcbQueue),
+                        perMB(g_xvfb->cpuSeconds() - m_xvfbBefore));
+        std::printf("\n");
+    }
+
+private:
+    std::map<int, double> m_threadsBefore;
+    double m_xvfbBefore;
+};
+
 PacedFigures Paced(bool hexMode, int seconds) {
     Session session(hexMode);
     const QByteArray block = Block(1024);
     const qint64 totalBytes = qint64(seconds) * 1000 * block.size();
     std::atomic<double> deviceCpu{0};
+    std::atomic<int> deviceThread{0};
+    CpuSplit split;
     const double cpuBefore = CpuSeconds(RUSAGE_SELF);
     const double uiCpuBefore = CpuSeconds(RUSAGE_THREAD);
     const long uiSleepsBefore = Sleeps(RUSAGE_THREAD);
     std::thread device([&] {
+        deviceThread = static_cast<int>(gettid());
         auto next = Clock::now();
         for (int i = 0; i < seconds * 1000; ++i) {
             next += std::chrono::milliseconds(1);
@@ -301,13 +467,21 @@ PacedFigures Paced(bool hexMode, int seconds) {
     const PacedFigures figures{(CpuSeconds(RUSAGE_SELF) - cpuBefore - deviceCpu) / megabytes,
                                (CpuSeconds(RUSAGE_THREAD) - uiCpuBefore) / megabytes,
                                session.handlerSeconds / megabytes};
+    session.window->Monitor().FlushPending();
     const auto [rows, characters] = session.logged();
-    std::printf("%s paced 1 KiB/ms for %d s: %.3f CPU s per MB (device thread excluded; user-interface thread "
-                "%.3f, its receive handler %.3f; the user-interface thread woken %.0f times a second), %lld frames "
-                "logged, RSS %.0f MB\n",
-                hexMode ? "HEX" : "TXT", seconds, figures.cpuPerMB, figures.uiCpuPerMB, figures.handlerPerMB,
-                static_cast<double>(uiSleeps) / seconds,
-                static_cast<long long>(rows), ResidentKiB() / 1024.0);
+    const qint64 expectedCharacters = hexMode ? 3 * totalBytes : totalBytes;
+    std::printf(
+        "%s paced 1 KiB/ms for %d s: %.3f CPU s per MB (device thread excluded; user-interface thread "
+        "%.3f, its receive handler %.3f; the user-interface thread woken %.0f times a second), %lld frames "
+        "counted, %lld logged (%s), RSS %.0f MB\n",
+        hexMode ? "HEX" : "TXT", seconds, figures.cpuPerMB, figures.uiCpuPerMB, figures.handlerPerMB,
+        static_cast<double>(uiSleeps) / seconds, static_cast<long long>(session.window->RXCounter()),
+        static_cast<long long>(rows),
+        std::getenv("WITHOUT_LOG")                                                ? "without the log"
+        : characters == expectedCharacters && rows == session.window->RXCounter() ? "nothing lost"
+                                                                                  : "LOSS",
+        ResidentKiB() / 1024.0);
+    split.Print(megabytes, session, deviceThread, seconds);
     return figures;
 }
 
@@ -360,6 +534,17 @@ void PaneBatches() {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
+    // The X server outlives the application, which closes its connection first.
+    std::unique_ptr<bench::XvfbServer> xvfb;
+    if (argc > 1 && std::string(argv[1]) == "--xvfb") {
+        xvfb = std::make_unique<bench::XvfbServer>();
+        g_xvfb = xvfb.get();
+        setenv("DISPLAY", qPrintable(xvfb->display()), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        std::printf("on the xcb platform, Xvfb on display %s\n", qPrintable(xvfb->display()));
+        std::copy(argv + 2, argv + argc + 1, argv + 1); // with the null pointer that ends them
+        --argc;
+    }
     TimingApplication application(argc, argv);
     g_application = &application;
     ui::SetMessageHandler([](const ui::MessageRequest& request) {
