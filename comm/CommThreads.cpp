@@ -24,8 +24,10 @@ void PostStall(MessageMailbox& mailbox, bool stalled) noexcept {
 
 // ---- reader ----
 
-TReadThread::TReadThread(SerialDevice& device, MessageMailbox& mailbox, std::shared_ptr<ChunkCredit> credit)
-    : m_device(device), m_mailbox(mailbox), m_credit(std::move(credit)), m_thread([this] { run(); }) {}
+TReadThread::TReadThread(SerialDevice& device, MessageMailbox& mailbox, std::shared_ptr<ChunkCredit> credit,
+                         std::atomic<bool>& deviceGone)
+    : m_device(device), m_mailbox(mailbox), m_credit(std::move(credit)), m_deviceGone(deviceGone),
+      m_thread([this] { run(); }) {}
 
 TReadThread::~TReadThread() { stop(); }
 
@@ -57,6 +59,7 @@ void TReadThread::run() noexcept {
             }
             break;
         case ReadStatus::HungUp:
+            m_deviceGone.store(true);
             PostHangup(m_mailbox);
             running = false;
             break;

@@ -23,10 +23,13 @@ inline constexpr std::size_t kReadChunkSize = 1024;
 // Waits for chunks and line events and hands them to the receiver until the close event,
 // a hang-up or the end of the device. Each chunk takes a credit first: while the receiver
 // has the bound of undelivered chunks, the reader waits and leaves the bytes in the driver.
+// When the device fails or goes away it sets deviceGone before it reports the hang-up, so
+// the component refuses writes from then on instead of queuing them for a dead port.
 class TReadThread {
 public:
     // Starts the thread; throws std::system_error when it cannot be created.
-    TReadThread(SerialDevice& device, MessageMailbox& mailbox, std::shared_ptr<ChunkCredit> credit);
+    TReadThread(SerialDevice& device, MessageMailbox& mailbox, std::shared_ptr<ChunkCredit> credit,
+                std::atomic<bool>& deviceGone);
     ~TReadThread();
     TReadThread(const TReadThread&) = delete;
     TReadThread& operator=(const TReadThread&) = delete;
@@ -43,6 +46,7 @@ private:
     SerialDevice& m_device;
     MessageMailbox& m_mailbox;
     std::shared_ptr<ChunkCredit> m_credit;
+    std::atomic<bool>& m_deviceGone;
     std::thread m_thread;
 };
 
@@ -55,7 +59,7 @@ public:
     TWriteThread(const TWriteThread&) = delete;
     TWriteThread& operator=(const TWriteThread&) = delete;
 
-    // Hands requests to the thread, all or none: WriterEnded once the thread has ended or is
+    // Hands requests to the thread, all or none: PortFailed once the thread has ended or is
     // stopping, Full or TooLarge past the queue's bounds.
     WriteQueueStatus post(std::vector<WriteRequest> requests) { return m_queue.push(std::move(requests)); }
     int pendingCount() const { return m_queue.pending(); }

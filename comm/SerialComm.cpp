@@ -37,6 +37,7 @@ struct TComm::Private {
     LineSettings line;
     CommTimeouts timeouts;
     std::atomic<bool> sendDataEmpty{true}; // FSendDataEmpty: a hint, set by the writer
+    std::atomic<bool> deviceGone{false};   // set by the reader when the open device fails
     std::uint64_t queuedRequests = 0; // requests ever queued; read and written on the owner's thread
     // Received chunks posted to `window` and not yet delivered, across opens: chunks posted
     // before a StopComm still count against the bound after the next StartComm. Made at the
@@ -135,6 +136,8 @@ std::optional<WriteRequest> RequestFor(const void* data, std::size_t size) {
 WriteQueueStatus TComm::Private::queueWrites(std::vector<WriteRequest> requests) {
     if (!writeThread)
         return WriteQueueStatus::PortClosed;
+    if (deviceGone.load())
+        return WriteQueueStatus::PortFailed; // a request queued now could only fail
     const std::size_t count = requests.size();
     sendDataEmpty.store(false);
     const WriteQueueStatus status = writeThread->post(std::move(requests));
@@ -173,6 +176,7 @@ void TComm::StartComm() {
     }
     device->purge(PurgeAll);
     d->sendDataEmpty.store(true);
+    d->deviceGone.store(false);
     device->applyTimeouts(d->timeouts);
     device->applySettings(d->line);
     if (!device->createCloseEvent())
@@ -187,7 +191,7 @@ void TComm::StartComm() {
 
     std::unique_ptr<TReadThread> reader;
     try {
-        reader = std::make_unique<TReadThread>(*device, d->window->mailbox(), d->credit);
+        reader = std::make_unique<TReadThread>(*device, d->window->mailbox(), d->credit, d->deviceGone);
     } catch (const std::system_error&) {
         throw ECommsError("Unable to create read thread");
     }

@@ -16,7 +16,7 @@ WriteQueueStatus WriteQueue::push(std::vector<WriteRequest> requests) {
     {
         const std::lock_guard lock(m_mutex);
         if (m_closed)
-            return WriteQueueStatus::WriterEnded;
+            return WriteQueueStatus::PortFailed;
         const auto pending = static_cast<std::size_t>(m_pending.load(std::memory_order_relaxed));
         if (m_pendingBytes + bytes > m_bounds.bytes || pending + requests.size() > m_bounds.requests)
             return WriteQueueStatus::Full;

@@ -35,12 +35,12 @@ struct WriteQueueBounds {
 
 // What became of a write handed to the component.
 enum class WriteQueueStatus {
-    Queued,      // every request of the call is queued
-    Invalid,     // no request, or one empty or longer than 65535 bytes: nothing is queued
-    PortClosed,  // the port is not open
-    WriterEnded, // the writer has ended (its device failed); only StopComm leaves this state
-    Full,        // there is no room now for all of the call's requests: none is queued
-    TooLarge,    // the call's requests are more than the queue ever holds: none is queued
+    Queued,     // every request of the call is queued
+    Invalid,    // no request, or one empty or longer than 65535 bytes: nothing is queued
+    PortClosed, // the port is not open
+    PortFailed, // the device failed or went away, or the writer ended: only StopComm leaves this
+    Full,       // there is no room now for all of the call's requests: none is queued
+    TooLarge,   // the call's requests are more than the queue ever holds: none is queued
 };
 
 struct WriteRequest {
@@ -54,7 +54,7 @@ class WriteQueue {
 public:
     explicit WriteQueue(WriteQueueBounds bounds = {}) : m_bounds(bounds) {}
 
-    // Queued, WriterEnded once closed, Full or TooLarge past a bound, Invalid for no request.
+    // Queued, PortFailed once closed, Full or TooLarge past a bound, Invalid for no request.
     WriteQueueStatus push(std::vector<WriteRequest> requests);
     std::optional<WriteRequest> tryTake();
     // Blocks until a request is queued (true) or the queue is closed (false).

@@ -348,27 +348,27 @@ TEST_F(PortTest, TheWritersQueueIsBoundedAndRefusesWholeCallsPastItUntilTheDevic
 }
 
 TEST_F(PortTest, AWriteThatTakesNoByteForTheStallTimeIsToldOnceAndSoIsMovingAgain) {
+    TerminalView view(pty.slavePath());
     open(10);
     commtest::TestClock& clock = devices->clock();
-    const QByteArray big = Pattern(65535); // more than the pty holds
-    // Every look at the device's clock finds the stall time gone: the first wait with nothing
-    // taken is a stall.
+    // Output stopped, the driver takes nothing; and every look at the device's clock finds
+    // the stall time gone, so the first wait with nothing taken is a stall.
+    ASSERT_EQ(::tcflow(view.fd(), TCOOFF), 0);
     clock.advanceOnEveryLook(comm::kWriteStallTimeout);
-    ASSERT_TRUE(write(big)); // the device reads nothing
-    ASSERT_TRUE(WaitUntil([&] { return recorder.writeStalls.size() == 1; }));
+    ASSERT_TRUE(write("first"));
+    ASSERT_TRUE(WaitUntil([&] { return !recorder.writeStalls.isEmpty(); }));
     EXPECT_EQ(recorder.writeStalls, QList<bool>{true});
-    EXPECT_FALSE(port.RequestFinished(port.LastQueuedRequest()));
 
-    clock.advanceOnEveryLook(0ns);
-    EXPECT_TRUE(pty.deviceRead(65535) == big);
+    ASSERT_EQ(::tcflow(view.fd(), TCOON), 0);
+    EXPECT_EQ(pty.deviceRead(5), "first");
     ASSERT_TRUE(WaitUntil([&] { return port.PendingWriteCount() == 0; }));
     commtest::DeliverPosted();
     EXPECT_EQ(recorder.writeStalls, (QList<bool>{true, false}));
 
     // Stalled again: StopComm ends the write at once, and nothing more is told.
-    clock.advanceOnEveryLook(comm::kWriteStallTimeout);
-    ASSERT_TRUE(write(big));
-    ASSERT_TRUE(WaitUntil([&] { return recorder.writeStalls.size() == 3; }));
+    ASSERT_EQ(::tcflow(view.fd(), TCOOFF), 0);
+    ASSERT_TRUE(write("second"));
+    ASSERT_TRUE(WaitUntil([&] { return recorder.writeStalls.size() >= 3; }));
     const auto started = std::chrono::steady_clock::now();
     port.StopComm();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
@@ -389,7 +389,7 @@ TEST_F(PortTest, UnplugWhileAWriteIsBlockedEndsTheWriterAndLaterWritesAreRefused
     // The blocked write fails: the writer reports a hang-up and drops what is queued.
     ASSERT_TRUE(WaitUntil([&] { return recorder.hangups == 2 && port.PendingWriteCount() == 0; }));
     EXPECT_TRUE(port.SendDataEmpty());
-    EXPECT_EQ(port.WriteCommRequests({"x"}), WriteQueueStatus::WriterEnded);
+    EXPECT_EQ(port.WriteCommRequests({"x"}), WriteQueueStatus::PortFailed);
     EXPECT_FALSE(write("y"));
     EXPECT_TRUE(port.Connected());
     port.StopComm();
@@ -406,15 +406,17 @@ TEST_F(PortTest, OtherEndClosingRaisesHangupAndThePortStaysConnectedUntilStopCom
     EXPECT_NE(port.ComHandle(), 0);
     EXPECT_EQ(recorder.received(), "last words");
 
-    // The writer ends at its next write, with a hang-up of its own; then writes are refused.
-    EXPECT_TRUE(write("x"));
-    ASSERT_TRUE(WaitUntil([&] { return recorder.hangups == 2; }));
-    EXPECT_TRUE(WaitUntil([&] { return !write("y"); }));
+    // The device is gone: a write could only fail, so none is queued from now on.
+    EXPECT_EQ(port.WriteCommRequests({"x"}), comm::WriteQueueStatus::PortFailed);
+    EXPECT_FALSE(write("y"));
+    EXPECT_EQ(port.LastQueuedRequest(), 0u);
     EXPECT_TRUE(port.Connected());
 
     port.StopComm();
     EXPECT_FALSE(port.Connected());
     EXPECT_EQ(port.ComHandle(), 0);
+    commtest::DeliverPosted();
+    EXPECT_EQ(recorder.hangups, 1);
 }
 
 // ---- opening and closing ----

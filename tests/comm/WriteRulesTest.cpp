@@ -93,7 +93,7 @@ TEST(WriteQueue, RoomComesBackAsRequestsAreDoneOrDiscarded) {
     queue.requestDone();
     EXPECT_EQ(queue.pending(), 0);
     EXPECT_EQ(queue.pendingBytes(), 0u);
-    EXPECT_EQ(queue.push(Requests({1})), WriteQueueStatus::WriterEnded);
+    EXPECT_EQ(queue.push(Requests({1})), WriteQueueStatus::PortFailed);
 }
 
 TEST(WriteQueue, TheComponentsBoundsHoldTheLargestRequestsAndAByteWiseCommandOfThatSize) {
