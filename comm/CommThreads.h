@@ -1,7 +1,7 @@
 #pragma once
 // The two worker threads of an open port. They touch nothing of the component but the
-// device, their own state and the FSendDataEmpty flag; everything else travels as messages
-// through the component's mailbox.
+// device, their own state and two flags (FSendDataEmpty, the device gone); everything else
+// travels as messages through the component's mailbox.
 #include "comm/WriteQueue.h"
 #include "comm/WriteStall.h"
 

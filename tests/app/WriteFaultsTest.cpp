@@ -73,6 +73,30 @@ TEST_F(WriteFaultsTest, AfterTheDeviceIsGoneNothingSentIsEchoedOrCountedAndTheRe
     EXPECT_EQ(SystemLinesWith(QStringLiteral("发送失败：")), 1) << Window().SystemInfoText().toStdString();
 }
 
+TEST_F(WriteFaultsTest, UnplugWhileAWriteIsBlockedStopsACommandRowAndNothingMoreIsEchoed) {
+    StartPort();
+    SetItemIndex("RadioGroup1", 0);
+    Window().SendStr(QString(200000, QLatin1Char('x'))); // the device reads nothing: the writer blocks
+    commands::TForm9 rows(Window());
+    rows.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("01"));
+    rows.findChild<QLineEdit*>(QStringLiteral("Edit17"))->setText(QStringLiteral("10"));
+    auto* rowAuto = rows.findChild<QCheckBox*>(QStringLiteral("CheckBox17"));
+    rowAuto->setChecked(true);
+    ASSERT_TRUE(WaitUntil([&] { return Window().TXCounter() == 2; })); // the row's first, queued behind
+    Pump(50);
+    ASSERT_EQ(Window().TXCounter(), 2); // its next ticks wait for it
+    const QString echoed = MonitorText();
+
+    m_pty.closeMaster();
+    // The blocked write fails and what was queued is dropped; the row's next tick is refused.
+    ASSERT_TRUE(WaitUntil([&] { return !rowAuto->isChecked(); }));
+    EXPECT_FALSE(rows.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    Pump(50);
+    EXPECT_EQ(Window().TXCounter(), 2);
+    EXPECT_EQ(MonitorText(), echoed);
+    EXPECT_FALSE(Window().SystemInfoText().isEmpty()); // told, whoever noticed first
+}
+
 TEST_F(WriteFaultsTest, AGeneratorRunningWhenThePortStopsStopsAndTheRefusalIsToldOnce) {
     StartPort();
     generators::TForm6 sine(Window());
