@@ -97,6 +97,12 @@ void TForm1::ConnectHandlers() {
     m_comm->OnReceiveData = [this](comm::TComm* sender, const char* buffer, std::uint16_t length) {
         ui::Guarded([&] { Comm1ReceiveData(sender, buffer, length); });
     };
+    // Writes refused or stalled are told in the system pane; a refused automatic send stops.
+    m_comm->OnWriteStalled = [this](comm::TComm* sender, bool stalled) {
+        ui::Guarded([&] { Comm1WriteStalled(sender, stalled); });
+    };
+    connect(m_timer2, &core::AutoSender::sendRefused, this,
+            [this] { ui::Guarded([this] { StopAutoSend(); }); });
 }
 
 // ---- Creation and closing -------------------------------------------------------------
@@ -225,6 +231,7 @@ void TForm1::BitBtn1Click() {
         }
         m_comm->StopComm();
         ShowPortState(false);
+        ClearWriteStallShown();
         return;
     }
     if (!comm::ProbePort(m_portName->currentText())) {
@@ -274,20 +281,50 @@ void TForm1::Button5Click() {
     }
 }
 
+// A command is echoed and counted only when the port took all of its requests; an empty one
+// writes nothing and is echoed and counted all the same.
 void TForm1::SendStr(const QString& text) {
     const bool unicode = m_txEncoding == crc::kEncodingUnicode;
     const QByteArray bytes = crc::EncodeText(text, m_txEncoding);
     // Both encodings go out as plain bytes; UTF-16 pieces stay even so no unit is split.
-    for (const QByteArray& request : SplitWriteRequests(bytes, unicode))
-        m_comm->WriteCommAnsiCharData(request.constData(), static_cast<std::uint16_t>(request.size()));
+    const QList<QByteArray> requests = SplitWriteRequests(bytes, unicode);
+    if (!requests.isEmpty() && !QueueCommand(requests))
+        return;
     EchoCommand(text);
 }
 
 void TForm1::SendHexStr(const QString& canonicalHex) {
     const QByteArray bytes = CanonicalHexBytes(canonicalHex);
-    for (const char& byte : bytes)
-        m_comm->WriteCommAnsiCharData(&byte, 1);
+    const QList<QByteArray> requests = SplitWriteRequests(bytes, false, 1); // one request per byte
+    if (!requests.isEmpty() && !QueueCommand(requests))
+        return;
     EchoCommand(canonicalHex);
+}
+
+bool TForm1::QueueCommand(const QList<QByteArray>& requests) {
+    const comm::WriteQueueStatus status = m_comm->WriteCommRequests(requests);
+    if (status == comm::WriteQueueStatus::Queued) {
+        m_refusedSends.accepted();
+        return true;
+    }
+    if (const std::optional<QString> line = m_refusedSends.refused(status, std::chrono::steady_clock::now()))
+        TellSystemInfo(*line);
+    return false;
+}
+
+void TForm1::Comm1WriteStalled(comm::TComm* /*sender*/, bool stalled) {
+    if (!m_comm->Connected())
+        return; // told by a write that the stop has ended since
+    TellSystemInfo(WriteStallText(stalled));
+    if (stalled)
+        m_statusPanels[0]->setText(kWriteStalledStatus);
+    else
+        ClearWriteStallShown();
+}
+
+void TForm1::ClearWriteStallShown() {
+    if (m_statusPanels[0]->text() == kWriteStalledStatus)
+        m_statusPanels[0]->setText(kReadyStatus);
 }
 
 void TForm1::EchoCommand(const QString& text) {

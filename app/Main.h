@@ -3,6 +3,7 @@
 // receive path with its framing and log, automatic sending, and the status counters.
 #include "app/ReceiveFraming.h"
 #include "app/ReceivePath.h"
+#include "app/WriteReports.h"
 #include "core/MainWindowAccess.h"
 #include "monitor/MonitorPane.h"
 
@@ -95,6 +96,7 @@ public:
     bool WriteRequestFinished(std::uint64_t request) const override;
     void SendStr(const QString& text) override;
     void SendHexStr(const QString& canonicalHex) override;
+    std::uint64_t RefusedSendCount() const override { return m_refusedSends.count(); }
     QString LogConnectionName() const override;
     int TXEncoding() const override { return m_txEncoding; }
     int RXEncoding() const override { return m_rxEncoding; }
@@ -108,6 +110,7 @@ public:
     void CheckBox1Click();
     void Timer2Timer();
     void Comm1ReceiveData(comm::TComm* sender, const char* buffer, std::uint16_t length);
+    void Comm1WriteStalled(comm::TComm* sender, bool stalled);
     void FormCloseQuery(bool& canClose);
 
     // One frame into the log with a fresh time stamp; throws core::AppError on failure.
@@ -194,6 +197,8 @@ private:
     void StartTimer2(int periodMs);
     void StopTimer2();
     void EchoCommand(const QString& text);
+    bool QueueCommand(const QList<QByteArray>& requests); // false: refused, and told
+    void ClearWriteStallShown();
     void ReportLogFailure(const QString& message);
     void RefreshCounterPanels();
     ReceiveOptions CurrentReceiveOptions() const;
@@ -206,6 +211,7 @@ private:
     qint64 m_txCounter = 0;
     mutable core::StampCache m_stamps; // shared by the echo and the receive path
     ReceivePath m_receivePath;
+    RefusedSends m_refusedSends;
     QWidget* m_aboutWindow = nullptr;
 
     // Controls, owned by the window.

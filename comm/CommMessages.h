@@ -30,6 +30,7 @@ enum class CommMessage : int {
     RequestHangup = 1027,
     ModemStateChange = 1028,
     SendDataEmpty = 1029,
+    WriteStalled = 1030, // value 1: a write has stalled; 0: it moves again
 };
 
 struct PostedMessage {

@@ -16,12 +16,18 @@ void PostHangup(MessageMailbox& mailbox) noexcept {
     mailbox.post(CommMessage::RequestHangup); // nothing more to do if even this fails
 }
 
+void PostStall(MessageMailbox& mailbox, bool stalled) noexcept {
+    mailbox.post(CommMessage::WriteStalled, 0, stalled ? 1 : 0); // only told: the write goes on regardless
+}
+
 } // namespace
 
 // ---- reader ----
 
-TReadThread::TReadThread(SerialDevice& device, MessageMailbox& mailbox, std::shared_ptr<ChunkCredit> credit)
-    : m_device(device), m_mailbox(mailbox), m_credit(std::move(credit)), m_thread([this] { run(); }) {}
+TReadThread::TReadThread(SerialDevice& device, MessageMailbox& mailbox, std::shared_ptr<ChunkCredit> credit,
+                         std::atomic<bool>& deviceGone)
+    : m_device(device), m_mailbox(mailbox), m_credit(std::move(credit)), m_deviceGone(deviceGone),
+      m_thread([this] { run(); }) {}
 
 TReadThread::~TReadThread() { stop(); }
 
@@ -53,6 +59,7 @@ void TReadThread::run() noexcept {
             }
             break;
         case ReadStatus::HungUp:
+            m_deviceGone.store(true);
             PostHangup(m_mailbox);
             running = false;
             break;
@@ -116,61 +123,12 @@ bool TReadThread::handOn(const char* data, std::size_t size) noexcept {
     return true;
 }
 
-// ---- write queue ----
-
-bool WriteQueue::push(WriteRequest request) {
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_closed)
-            return false;
-        m_requests.push_back(std::move(request));
-        m_pending.fetch_add(1, std::memory_order_acq_rel);
-    }
-    m_wake.notify_one();
-    return true;
-}
-
-std::optional<WriteRequest> WriteQueue::tryTake() {
-    const std::lock_guard lock(m_mutex);
-    if (m_requests.empty())
-        return std::nullopt;
-    WriteRequest request = std::move(m_requests.front());
-    m_requests.pop_front();
-    return request;
-}
-
-bool WriteQueue::waitForRequest() {
-    std::unique_lock lock(m_mutex);
-    m_wake.wait(lock, [this] { return m_closed || !m_requests.empty(); });
-    return !m_closed;
-}
-
-void WriteQueue::requestDone() { m_pending.fetch_sub(1, std::memory_order_acq_rel); }
-
-void WriteQueue::close() {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_closed = true;
-    }
-    m_wake.notify_all();
-}
-
-void WriteQueue::discard() {
-    const std::lock_guard lock(m_mutex);
-    m_closed = true;
-    m_pending.fetch_sub(static_cast<int>(m_requests.size()), std::memory_order_acq_rel);
-    m_requests.clear();
-}
-
-bool WriteQueue::closed() const {
-    const std::lock_guard lock(m_mutex);
-    return m_closed;
-}
-
 // ---- writer ----
 
 TWriteThread::TWriteThread(SerialDevice& device, MessageMailbox& mailbox, std::atomic<bool>& sendDataEmpty)
-    : m_device(device), m_mailbox(mailbox), m_sendDataEmpty(sendDataEmpty), m_thread([this] { run(); }) {}
+    : m_device(device), m_mailbox(mailbox), m_sendDataEmpty(sendDataEmpty),
+      m_watch{kWriteStallTimeout, [&mailbox](bool stalled) { PostStall(mailbox, stalled); }},
+      m_thread([this] { run(); }) {}
 
 TWriteThread::~TWriteThread() { stop(); }
 
@@ -215,7 +173,7 @@ void TWriteThread::loop() {
             m_queue.requestDone();
             return;
         }
-        const WriteStatus status = m_device.write(request->block.get(), request->size);
+        const WriteStatus status = m_device.write(request->block.get(), request->size, m_watch);
         request.reset();
         m_queue.requestDone();
         switch (status) {

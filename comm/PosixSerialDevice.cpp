@@ -53,7 +53,7 @@ public:
     PortHandle handle() const override { return static_cast<PortHandle>(m_port.get()); }
     ReadResult readChunk(std::size_t chunkSize) override;
     WakeStatus waitForWake(const WakeEvent& wakeEvent) override;
-    WriteStatus write(const char* data, std::size_t size) override;
+    WriteStatus write(const char* data, std::size_t size, const WriteWatch& watch) override;
 
 private:
     CommTimeouts currentTimeouts() const;
@@ -281,9 +281,10 @@ WakeStatus PosixSerialDevice::waitForWake(const WakeEvent& wakeEvent) {
     }
 }
 
-WriteStatus PosixSerialDevice::write(const char* data, std::size_t size) {
+WriteStatus PosixSerialDevice::write(const char* data, std::size_t size, const WriteWatch& watch) {
     const int port = m_port.get();
     const std::optional<MonotonicClock::time_point> deadline = writeDeadline(size);
+    WriteStallWatch stall(watch, m_clock->now());
     while (size > 0) {
         if (closeSignalled())
             return WriteStatus::Stopped;
@@ -292,6 +293,7 @@ WriteStatus PosixSerialDevice::write(const char* data, std::size_t size) {
             // A terminal may take part of a request: the rest goes in the next round.
             data += count;
             size -= static_cast<std::size_t>(count);
+            stall.bytesTaken(m_clock->now());
             continue;
         }
         if (count < 0) {
@@ -307,14 +309,19 @@ WriteStatus PosixSerialDevice::write(const char* data, std::size_t size) {
                 break;
             }
         }
-        switch (WaitForPort(port, WaitFor::Output, closeEventHandle(), deadline, *m_clock)) {
+        stall.nothingTaken(m_clock->now());
+        switch (WaitForPort(port, WaitFor::Output, closeEventHandle(), Earliest(deadline, stall.nextLook()),
+                            *m_clock)) {
         case WaitOutcome::Closed:
             return WriteStatus::Stopped;
         case WaitOutcome::Gone:
             return WriteStatus::Gone;
         case WaitOutcome::HungUp:
-        case WaitOutcome::TimedOut: // the write timeout passed with the request not out
             return WriteStatus::Failed;
+        case WaitOutcome::TimedOut:
+            if (deadline && m_clock->now() >= *deadline)
+                return WriteStatus::Failed; // the write timeout passed with the request not out
+            break;                          // time to look at the stall rule
         case WaitOutcome::Ready:
         case WaitOutcome::Retry:
             break;

@@ -6,7 +6,9 @@
 #include "comm/SerialDevice.h"
 
 #include <cstring>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 namespace comm {
 
@@ -21,11 +23,12 @@ struct TComm::Private {
     void DoRequestHangup();
     void DoModemStateChange(std::uint32_t modemEvent);
     void DoSendDataEmpty();
+    void DoWriteStalled(bool stalled);
 
     template <typename T>
     void setLineSetting(T LineSettings::*field, T value);
     void setTimeout(std::uint32_t CommTimeouts::*field, std::uint32_t value);
-    bool queueWrite(const void* data, std::uint16_t size);
+    WriteQueueStatus queueWrites(std::vector<WriteRequest> requests);
 
     TComm* q;
     std::shared_ptr<SerialDeviceFactory> factory;
@@ -34,6 +37,7 @@ struct TComm::Private {
     LineSettings line;
     CommTimeouts timeouts;
     std::atomic<bool> sendDataEmpty{true}; // FSendDataEmpty: a hint, set by the writer
+    std::atomic<bool> deviceGone{false};   // set by the reader when the open device fails
     std::uint64_t queuedRequests = 0; // requests ever queued; read and written on the owner's thread
     // Received chunks posted to `window` and not yet delivered, across opens: chunks posted
     // before a StopComm still count against the bound after the next StartComm. Made at the
@@ -61,6 +65,9 @@ void TComm::Private::dispatch(const PostedMessage& message) {
         break;
     case CommMessage::SendDataEmpty:
         DoSendDataEmpty();
+        break;
+    case CommMessage::WriteStalled:
+        DoWriteStalled(message.value != 0);
         break;
     }
 }
@@ -91,6 +98,11 @@ void TComm::Private::DoSendDataEmpty() {
         handler(q);
 }
 
+void TComm::Private::DoWriteStalled(bool stalled) {
+    if (auto handler = q->OnWriteStalled)
+        handler(q, stalled);
+}
+
 template <typename T>
 void TComm::Private::setLineSetting(T LineSettings::*field, T value) {
     if (line.*field == value)
@@ -108,18 +120,32 @@ void TComm::Private::setTimeout(std::uint32_t CommTimeouts::*field, std::uint32_
         device->applyTimeouts(timeouts);
 }
 
-bool TComm::Private::queueWrite(const void* data, std::uint16_t size) {
-    if (!writeThread || size == 0 || data == nullptr)
-        return false;
-    auto block = std::make_unique<char[]>(std::size_t{size} + 1); // zero-filled: a zero byte follows the data
+namespace {
+
+// A copy of the bytes and a zero byte after them; no request for no bytes or too many.
+std::optional<WriteRequest> RequestFor(const void* data, std::size_t size) {
+    if (data == nullptr || size == 0 || size > 0xFFFFu)
+        return std::nullopt;
+    auto block = std::make_unique<char[]>(size + 1); // zero-filled
     std::memcpy(block.get(), data, size);
+    return WriteRequest{std::move(block), static_cast<std::uint16_t>(size)};
+}
+
+} // namespace
+
+WriteQueueStatus TComm::Private::queueWrites(std::vector<WriteRequest> requests) {
+    if (!writeThread)
+        return WriteQueueStatus::PortClosed;
+    if (deviceGone.load())
+        return WriteQueueStatus::PortFailed; // a request queued now could only fail
+    const std::size_t count = requests.size();
     sendDataEmpty.store(false);
-    if (writeThread->post(WriteRequest{std::move(block), size})) {
-        ++queuedRequests;
-        return true;
-    }
-    sendDataEmpty.store(true); // the writer has ended: nothing is outstanding
-    return false;
+    const WriteQueueStatus status = writeThread->post(std::move(requests));
+    if (status == WriteQueueStatus::Queued)
+        queuedRequests += count;
+    else if (writeThread->pendingCount() == 0)
+        sendDataEmpty.store(true); // nothing is outstanding
+    return status;
 }
 
 TComm::TComm(QObject* owner) : TComm(owner, PlatformDeviceFactory()) {}
@@ -150,6 +176,7 @@ void TComm::StartComm() {
     }
     device->purge(PurgeAll);
     d->sendDataEmpty.store(true);
+    d->deviceGone.store(false);
     device->applyTimeouts(d->timeouts);
     device->applySettings(d->line);
     if (!device->createCloseEvent())
@@ -164,7 +191,7 @@ void TComm::StartComm() {
 
     std::unique_ptr<TReadThread> reader;
     try {
-        reader = std::make_unique<TReadThread>(*device, d->window->mailbox(), d->credit);
+        reader = std::make_unique<TReadThread>(*device, d->window->mailbox(), d->credit, d->deviceGone);
     } catch (const std::system_error&) {
         throw ECommsError("Unable to create read thread");
     }
@@ -195,9 +222,35 @@ void TComm::StopComm() {
     d->device.reset();
 }
 
-bool TComm::WriteCommData(const char16_t* data, std::uint16_t size) { return d->queueWrite(data, size); }
+bool TComm::WriteCommData(const char16_t* data, std::uint16_t size) {
+    return WriteCommAnsiCharData(reinterpret_cast<const char*>(data), size);
+}
 
-bool TComm::WriteCommAnsiCharData(const char* data, std::uint16_t size) { return d->queueWrite(data, size); }
+bool TComm::WriteCommAnsiCharData(const char* data, std::uint16_t size) {
+    std::optional<WriteRequest> request = RequestFor(data, size);
+    if (!request || !d->writeThread)
+        return false;
+    std::vector<WriteRequest> requests;
+    requests.push_back(std::move(*request));
+    return d->queueWrites(std::move(requests)) == WriteQueueStatus::Queued;
+}
+
+WriteQueueStatus TComm::WriteCommRequests(const QList<QByteArray>& pieces) {
+    if (!d->writeThread)
+        return WriteQueueStatus::PortClosed;
+    if (pieces.isEmpty())
+        return WriteQueueStatus::Invalid;
+    std::vector<WriteRequest> requests;
+    requests.reserve(static_cast<std::size_t>(pieces.size()));
+    for (const QByteArray& piece : pieces) {
+        std::optional<WriteRequest> request =
+            RequestFor(piece.constData(), static_cast<std::size_t>(piece.size()));
+        if (!request)
+            return WriteQueueStatus::Invalid;
+        requests.push_back(std::move(*request));
+    }
+    return d->queueWrites(std::move(requests));
+}
 
 std::uint32_t TComm::GetModemState() const { return d->device ? d->device->modemStatus() : 0; }
 

@@ -7,7 +7,10 @@
 // Threading: every member function is called from the creating thread only.
 #include "comm/CommTypes.h"
 #include "comm/PortNames.h"
+#include "comm/WriteQueue.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -25,6 +28,7 @@ using TReceiveDataEvent = std::function<void(TComm* sender, const char* buffer, 
 using TReceiveErrorEvent = std::function<void(TComm* sender, std::uint32_t eventMask)>;
 using TModemStateChangeEvent = std::function<void(TComm* sender, std::uint32_t modemEvent)>;
 using TNotifyEvent = std::function<void(TComm* sender)>;
+using TWriteStallEvent = std::function<void(TComm* sender, bool stalled)>;
 
 class TComm : public QObject {
     Q_OBJECT
@@ -40,6 +44,9 @@ public:
     // Queue one write request (a copy of size bytes); false when closed or size is 0.
     bool WriteCommData(const char16_t* data, std::uint16_t size);
     bool WriteCommAnsiCharData(const char* data, std::uint16_t size);
+    // Queues each piece as a write request of its own, in order, all of them or none; says
+    // why none was queued (the writer's bounds are in WriteQueue.h).
+    WriteQueueStatus WriteCommRequests(const QList<QByteArray>& pieces);
 
     std::uint32_t GetModemState() const;
 
@@ -121,6 +128,9 @@ public:
     TModemStateChangeEvent OnModemStateChange;
     TNotifyEvent OnRequestHangup;
     TNotifyEvent OnSendDataEmpty;
+    // true: a write has waited kWriteStallTimeout (WriteStall.h) with the driver taking no
+    // byte; false: that write moves again. Not raised for a write ended by StopComm.
+    TWriteStallEvent OnWriteStalled;
 
 private:
     struct Private;

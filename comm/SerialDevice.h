@@ -12,6 +12,7 @@
 //     thread only.
 #include "comm/CommTypes.h"
 #include "comm/MonotonicClock.h"
+#include "comm/WriteStall.h"
 
 #include <QString>
 #include <cstddef>
@@ -104,8 +105,9 @@ public:
     // in the driver.
     virtual WakeStatus waitForWake(const WakeEvent& wakeEvent) = 0;
     // Writer: writes the whole request, continuing partial writes, until it is out, the
-    // close event is signalled or an error occurs.
-    virtual WriteStatus write(const char* data, std::size_t size) = 0;
+    // close event is signalled or an error occurs. Meanwhile it tells `watch` when the driver
+    // has taken no byte for watch.stallAfter, and when it takes bytes again (WriteStall.h).
+    virtual WriteStatus write(const char* data, std::size_t size, const WriteWatch& watch) = 0;
 };
 
 class SerialDeviceFactory {

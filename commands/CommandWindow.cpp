@@ -153,6 +153,9 @@ void TForm9::ConnectRow(int n) {
             [this, n] { ui::Guarded([&] { AppendRowCRC16(n); }); });
     // toggled, not clicked: a box ticked from code runs the rule just as a click does.
     connect(row.autoSend, &QCheckBox::toggled, this, [this, n] { ui::Guarded([&] { ApplyAutoSend(n); }); });
+    // The main window tells why; the row shows it stopped.
+    connect(row.timer, &core::AutoSender::sendRefused, this,
+            [this, n] { ui::Guarded([&] { TurnRowOff(n); }); });
 }
 
 void TForm9::BuildBottomRow(QWidget* area) {

@@ -29,9 +29,14 @@ void AutoSender::tick() {
         return;
     }
     const std::uint64_t before = m_port.LastWriteRequest();
+    const std::uint64_t refusedBefore = m_port.RefusedSendCount();
     m_send();
     const std::uint64_t after = m_port.LastWriteRequest();
     m_ownRequest = after != before ? after : 0;
+    if (m_port.RefusedSendCount() != refusedBefore) {
+        m_timer.stop();
+        emit sendRefused();
+    }
 }
 
 } // namespace core

@@ -3,7 +3,8 @@
 // generator. A tick is skipped while this sender's own newest request is still queued or being
 // written, so a period shorter than the line needs never lets the writer's queue grow, and
 // senders that tick together never starve one another: each has at most one tick's requests
-// outstanding.
+// outstanding. A tick whose send the port refuses stops the sender and says so
+// (sendRefused), so its window shows it stopped.
 //
 // Threading: the creating thread only (the timer's).
 #include <QObject>
@@ -36,6 +37,10 @@ public:
     void tick();
     // Ticks skipped because this sender's own request was still outstanding.
     qint64 skippedTicks() const { return m_skippedTicks; }
+
+signals:
+    // A tick's send was refused; the timer is stopped already.
+    void sendRefused();
 
 private:
     MainWindowAccess& m_port;

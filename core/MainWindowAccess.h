@@ -19,9 +19,14 @@ public:
     virtual bool WriteRequestFinished(std::uint64_t request) const = 0;
 
     // The only ways any window sends: text in the current send encoding, or canonical
-    // hexadecimal command text byte by byte. Both echo into the monitor pane and count.
+    // hexadecimal command text byte by byte. Both echo into the monitor pane and count, but
+    // only a command the port took whole.
     virtual void SendStr(const QString& text) = 0;
     virtual void SendHexStr(const QString& canonicalHex) = 0;
+    // Commands the port refused since the window was made (port closed or failed, queue full):
+    // a sender whose send made this grow knows its command was neither sent, echoed nor
+    // counted. The main window tells why in its system pane.
+    virtual std::uint64_t RefusedSendCount() const = 0;
 
     // Qt SQL connection name of the log database ("" when the log could not be opened).
     virtual QString LogConnectionName() const = 0;

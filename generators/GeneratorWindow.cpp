@@ -72,6 +72,10 @@ GeneratorWindow::GeneratorWindow(core::MainWindowAccess& mainWindow, WaveKind ki
     // the line needs never lets the writer's queue grow.
     m_timer1 = new core::AutoSender(m_mainWindow, [this] { Timer1Timer(); }, QStringLiteral("Timer1"), this);
     m_timer1->timer().setTimerType(Qt::PreciseTimer);
+    // A frame the port refused stops the generator as its Stop button does; the main window
+    // tells why.
+    connect(m_timer1, &core::AutoSender::sendRefused, this,
+            [this] { ui::Guarded([this] { StopGenerator(); }); });
     m_image1->setPixmap(QPixmap::fromImage(DrawPreview(kind, kImageSize)));
 }
 

@@ -20,9 +20,12 @@ class RecordingDevice : public testsupport::ForwardingDevice {
 public:
     RecordingDevice(std::unique_ptr<comm::SerialDevice> inner, RecordingDeviceFactory& owner)
         : ForwardingDevice(std::move(inner)), m_owner(owner) {}
-    comm::WriteStatus write(const char* data, std::size_t size) override {
+    comm::WriteStatus write(const char* data, std::size_t size, const comm::WriteWatch& watch) override {
         m_owner.record(size);
-        return ForwardingDevice::write(data, size);
+        comm::WriteWatch shortened = watch;
+        if (const std::optional<std::chrono::milliseconds> stallAfter = m_owner.stallAfter())
+            shortened.stallAfter = *stallAfter;
+        return ForwardingDevice::write(data, size, shortened);
     }
 
 private:
@@ -41,6 +44,16 @@ std::vector<std::size_t> RecordingDeviceFactory::writeSizes() const {
 void RecordingDeviceFactory::clear() {
     std::lock_guard lock(m_mutex);
     m_sizes.clear();
+}
+
+void RecordingDeviceFactory::setStallAfter(std::chrono::milliseconds stallAfter) {
+    std::lock_guard lock(m_mutex);
+    m_stallAfter = stallAfter;
+}
+
+std::optional<std::chrono::milliseconds> RecordingDeviceFactory::stallAfter() const {
+    std::lock_guard lock(m_mutex);
+    return m_stallAfter;
 }
 
 void RecordingDeviceFactory::record(std::size_t size) {

@@ -7,26 +7,32 @@
 #include "tests/support/PtyPair.h"
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace apptest {
 
-// Wraps the platform's devices and records the size of every write request.
+// Wraps the platform's devices and records the size of every write request; a test may
+// shorten the time after which a write that takes nothing counts as stalled.
 class RecordingDeviceFactory : public comm::SerialDeviceFactory {
 public:
     std::unique_ptr<comm::SerialDevice> create() override;
     std::vector<std::size_t> writeSizes() const;
     void clear();
+    void setStallAfter(std::chrono::milliseconds stallAfter);
 
 private:
     friend class RecordingDevice;
     void record(std::size_t size);
+    std::optional<std::chrono::milliseconds> stallAfter() const;
     mutable std::mutex m_mutex;
     std::vector<std::size_t> m_sizes;
+    std::optional<std::chrono::milliseconds> m_stallAfter;
     std::shared_ptr<comm::SerialDeviceFactory> m_platform = comm::PlatformDeviceFactory();
 };
 

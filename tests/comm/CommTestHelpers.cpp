@@ -107,6 +107,10 @@ EventRecorder::EventRecorder(comm::TComm& port) : m_creatingThread(QThread::curr
         noteThread();
         ++sendDataEmpty;
     };
+    port.OnWriteStalled = [this](comm::TComm*, bool stalled) {
+        noteThread();
+        writeStalls.append(stalled);
+    };
 }
 
 QByteArray EventRecorder::received() const {

@@ -47,6 +47,7 @@ public:
     QList<std::uint32_t> modemEvents;
     int hangups = 0;
     int sendDataEmpty = 0;
+    QList<bool> writeStalls; // OnWriteStalled: true stalled, false moving again
     int eventsOffThread = 0; // events raised on any other thread than the creating one
 
 private:

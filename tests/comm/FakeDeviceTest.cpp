@@ -84,7 +84,7 @@ public:
         return fds[0].revents != 0 ? comm::WakeStatus::Stopped : comm::WakeStatus::Woken;
     }
 
-    comm::WriteStatus write(const char* data, std::size_t size) override {
+    comm::WriteStatus write(const char* data, std::size_t size, const comm::WriteWatch&) override {
         std::unique_lock lock(m_script->mutex);
         ++m_script->writeCalls;
         m_script->changed.notify_all();

@@ -79,6 +79,19 @@ std::string StartError(TComm& port) {
     return "no error";
 }
 
+// One request per byte, as the main window sends hexadecimal commands.
+QList<QByteArray> OneRequestPerByte(const QByteArray& bytes) {
+    QList<QByteArray> requests;
+    for (char byte : bytes)
+        requests.append(QByteArray(1, byte));
+    return requests;
+}
+
+bool WriterBlocked(testsupport::PtyPair& pty) {
+    int waiting = 0;
+    return ::ioctl(pty.masterFd(), FIONREAD, &waiting) == 0 && waiting > 0;
+}
+
 QList<qsizetype> ChunkSizes(const QList<QByteArray>& chunks) {
     QList<qsizetype> sizes;
     for (const QByteArray& chunk : chunks)
@@ -289,10 +302,7 @@ TEST_F(PortTest, StopCommWhileAWriteIsBlockedReturnsPromptlyWithoutHangup) {
     const QByteArray big = Pattern(65535);
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(write(big)); // far more than the pty holds; the device reads nothing
-    ASSERT_TRUE(WaitUntil([&] {
-        int waiting = 0;
-        return ::ioctl(pty.masterFd(), FIONREAD, &waiting) == 0 && waiting > 0;
-    }));
+    ASSERT_TRUE(WaitUntil([&] { return WriterBlocked(pty); }));
     const auto started = std::chrono::steady_clock::now();
     port.StopComm();
     const auto took = std::chrono::steady_clock::now() - started;
@@ -304,7 +314,87 @@ TEST_F(PortTest, StopCommWhileAWriteIsBlockedReturnsPromptlyWithoutHangup) {
     EXPECT_EQ(recorder.hangups, 0);
 }
 
+TEST_F(PortTest, TheWritersQueueIsBoundedAndRefusesWholeCallsPastItUntilTheDeviceReads) {
+    using comm::WriteQueueStatus;
+    TerminalView view(pty.slavePath());
+    open(10);
+    ASSERT_EQ(::tcflow(view.fd(), TCOOFF), 0); // nothing leaves the port
+    QByteArray expected;
+    const int largestFit = static_cast<int>(comm::kMaxQueuedWriteBytes / 65535);
+    for (int i = 0; i < largestFit; ++i) {
+        ASSERT_TRUE(write(Pattern(65535, i))) << i;
+        expected.append(Pattern(65535, i));
+    }
+    EXPECT_FALSE(write(Pattern(65535)));
+    const qsizetype room = static_cast<qsizetype>(comm::kMaxQueuedWriteBytes) - expected.size();
+    EXPECT_EQ(port.WriteCommRequests(OneRequestPerByte(Pattern(room + 1))), WriteQueueStatus::Full);
+    EXPECT_EQ(port.LastQueuedRequest(), static_cast<std::uint64_t>(largestFit)); // none of it queued
+    EXPECT_EQ(port.WriteCommRequests(OneRequestPerByte(Pattern(room, 7))), WriteQueueStatus::Queued);
+    expected.append(Pattern(room, 7));
+    EXPECT_EQ(port.WriteCommRequests({"x"}), WriteQueueStatus::Full);
+    EXPECT_EQ(port.WriteCommRequests(
+                  OneRequestPerByte(Pattern(static_cast<qsizetype>(comm::kMaxQueuedWriteRequests) + 1))),
+              WriteQueueStatus::TooLarge);
+    EXPECT_EQ(port.WriteCommRequests({"ok", ""}), WriteQueueStatus::Invalid);
+
+    // The device reads: what was queued arrives whole and in order, and there is room again.
+    ASSERT_EQ(::tcflow(view.fd(), TCOON), 0);
+    const QByteArray got = pty.deviceRead(static_cast<int>(expected.size()), 60s);
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+    EXPECT_EQ(port.WriteCommRequests({"after"}), WriteQueueStatus::Queued);
+    EXPECT_EQ(pty.deviceRead(5), "after");
+    EXPECT_EQ(recorder.hangups, 0);
+}
+
+TEST_F(PortTest, AWriteThatTakesNoByteForTheStallTimeIsToldOnceAndSoIsMovingAgain) {
+    TerminalView view(pty.slavePath());
+    open(10);
+    commtest::TestClock& clock = devices->clock();
+    // Output stopped, the driver takes nothing; and every look at the device's clock finds
+    // the stall time gone, so the first wait with nothing taken is a stall.
+    ASSERT_EQ(::tcflow(view.fd(), TCOOFF), 0);
+    clock.advanceOnEveryLook(comm::kWriteStallTimeout);
+    ASSERT_TRUE(write("first"));
+    ASSERT_TRUE(WaitUntil([&] { return !recorder.writeStalls.isEmpty(); }));
+    EXPECT_EQ(recorder.writeStalls, QList<bool>{true});
+
+    ASSERT_EQ(::tcflow(view.fd(), TCOON), 0);
+    EXPECT_EQ(pty.deviceRead(5), "first");
+    ASSERT_TRUE(WaitUntil([&] { return port.PendingWriteCount() == 0; }));
+    commtest::DeliverPosted();
+    EXPECT_EQ(recorder.writeStalls, (QList<bool>{true, false}));
+
+    // Stalled again: StopComm ends the write at once, and nothing more is told.
+    ASSERT_EQ(::tcflow(view.fd(), TCOOFF), 0);
+    ASSERT_TRUE(write("second"));
+    ASSERT_TRUE(WaitUntil([&] { return recorder.writeStalls.size() >= 3; }));
+    const auto started = std::chrono::steady_clock::now();
+    port.StopComm();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    commtest::DeliverPosted();
+    EXPECT_EQ(recorder.writeStalls, (QList<bool>{true, false, true}));
+    EXPECT_EQ(recorder.hangups, 0);
+}
+
 // ---- hang-up ----
+
+TEST_F(PortTest, UnplugWhileAWriteIsBlockedEndsTheWriterAndLaterWritesAreRefusedAsSuch) {
+    using comm::WriteQueueStatus;
+    open(10);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(write(Pattern(65535))); // the device reads nothing
+    ASSERT_TRUE(WaitUntil([&] { return WriterBlocked(pty); }));
+    pty.closeMaster();
+    // The blocked write fails: the writer reports a hang-up and drops what is queued.
+    ASSERT_TRUE(WaitUntil([&] { return recorder.hangups == 2 && port.PendingWriteCount() == 0; }));
+    EXPECT_TRUE(port.SendDataEmpty());
+    EXPECT_EQ(port.WriteCommRequests({"x"}), WriteQueueStatus::PortFailed);
+    EXPECT_FALSE(write("y"));
+    EXPECT_TRUE(port.Connected());
+    port.StopComm();
+    EXPECT_EQ(port.WriteCommRequests({"x"}), WriteQueueStatus::PortClosed);
+}
 
 TEST_F(PortTest, OtherEndClosingRaisesHangupAndThePortStaysConnectedUntilStopComm) {
     open(10);
@@ -316,15 +406,17 @@ TEST_F(PortTest, OtherEndClosingRaisesHangupAndThePortStaysConnectedUntilStopCom
     EXPECT_NE(port.ComHandle(), 0);
     EXPECT_EQ(recorder.received(), "last words");
 
-    // The writer ends at its next write, with a hang-up of its own; then writes are refused.
-    EXPECT_TRUE(write("x"));
-    ASSERT_TRUE(WaitUntil([&] { return recorder.hangups == 2; }));
-    EXPECT_TRUE(WaitUntil([&] { return !write("y"); }));
+    // The device is gone: a write could only fail, so none is queued from now on.
+    EXPECT_EQ(port.WriteCommRequests({"x"}), comm::WriteQueueStatus::PortFailed);
+    EXPECT_FALSE(write("y"));
+    EXPECT_EQ(port.LastQueuedRequest(), 0u);
     EXPECT_TRUE(port.Connected());
 
     port.StopComm();
     EXPECT_FALSE(port.Connected());
     EXPECT_EQ(port.ComHandle(), 0);
+    commtest::DeliverPosted();
+    EXPECT_EQ(recorder.hangups, 1);
 }
 
 // ---- opening and closing ----

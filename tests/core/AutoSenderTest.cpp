@@ -9,18 +9,26 @@ namespace {
 // Requests are numbered as the port component numbers them; they finish in order.
 class QueueingPort final : public testsupport::IdleMainWindow {
 public:
-    void queue() { ++m_lastQueued; }
+    void queue() {
+        if (refusing)
+            ++m_refused;
+        else
+            ++m_lastQueued;
+    }
     void finishUpTo(std::uint64_t request) { m_finishedUpTo = request; }
+    bool refusing = false;
 
     bool Connected() const override { return true; }
     std::uint64_t LastWriteRequest() const override { return m_lastQueued; }
     bool WriteRequestFinished(std::uint64_t request) const override { return request <= m_finishedUpTo; }
     void SendStr(const QString&) override { queue(); }
     void SendHexStr(const QString&) override { queue(); }
+    std::uint64_t RefusedSendCount() const override { return m_refused; }
 
 private:
     std::uint64_t m_lastQueued = 0;
     std::uint64_t m_finishedUpTo = 0;
+    std::uint64_t m_refused = 0;
 };
 
 TEST(AutoSender, EachSenderWaitsOnlyForItsOwnRequest) {
@@ -79,6 +87,34 @@ TEST(AutoSender, APeriodOfZeroOrLessStopsTheTimer) {
     sender.start(50);
     sender.start(-5);
     EXPECT_FALSE(sender.isActive());
+}
+
+// Only the sender whose own tick was refused stops: a refusal during another sender's
+// tick leaves it running until its own send meets one.
+TEST(AutoSender, ASenderWhoseSendIsRefusedStopsAndSaysSoOnce) {
+    QueueingPort port;
+    core::AutoSender a(
+        port, [&] { port.queue(); }, QStringLiteral("TimerA"));
+    core::AutoSender b(
+        port, [&] { port.queue(); }, QStringLiteral("TimerB"));
+    int refusedA = 0, refusedB = 0;
+    QObject::connect(&a, &core::AutoSender::sendRefused, [&] { ++refusedA; });
+    QObject::connect(&b, &core::AutoSender::sendRefused, [&] { ++refusedB; });
+    a.start(50);
+    b.start(50);
+
+    a.tick();
+    port.finishUpTo(1);
+    port.refusing = true;
+    a.tick();
+    EXPECT_EQ(refusedA, 1);
+    EXPECT_FALSE(a.isActive());
+    EXPECT_EQ(refusedB, 0);
+    EXPECT_TRUE(b.isActive());
+
+    b.tick();
+    EXPECT_EQ(refusedB, 1);
+    EXPECT_FALSE(b.isActive());
 }
 
 } // namespace

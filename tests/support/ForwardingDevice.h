@@ -24,8 +24,8 @@ public:
     comm::WakeStatus waitForWake(const comm::WakeEvent& wakeEvent) override {
         return m_inner->waitForWake(wakeEvent);
     }
-    comm::WriteStatus write(const char* data, std::size_t size) override {
-        return m_inner->write(data, size);
+    comm::WriteStatus write(const char* data, std::size_t size, const comm::WriteWatch& watch) override {
+        return m_inner->write(data, size, watch);
     }
 
 private:

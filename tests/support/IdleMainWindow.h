@@ -12,6 +12,7 @@ public:
     bool WriteRequestFinished(std::uint64_t) const override { return true; }
     void SendStr(const QString&) override {}
     void SendHexStr(const QString&) override {}
+    std::uint64_t RefusedSendCount() const override { return 0; }
     QString LogConnectionName() const override { return {}; }
     int TXEncoding() const override { return 0; }
     int RXEncoding() const override { return 0; }

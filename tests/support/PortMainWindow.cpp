@@ -19,17 +19,23 @@ void PortMainWindow::close() { m_comm.StopComm(); }
 bool PortMainWindow::Connected() const { return m_comm.Connected(); }
 
 void PortMainWindow::SendStr(const QString& text) {
-    sentText.append(text);
     const QByteArray bytes = crc::EncodeText(text, m_tx);
-    if (!bytes.isEmpty())
-        m_comm.WriteCommAnsiCharData(bytes.constData(), static_cast<std::uint16_t>(bytes.size()));
+    if (!bytes.isEmpty() && m_comm.WriteCommRequests({bytes}) != comm::WriteQueueStatus::Queued) {
+        ++refused;
+        return;
+    }
+    sentText.append(text);
 }
 
 void PortMainWindow::SendHexStr(const QString& canonicalHex) {
+    QList<QByteArray> requests;
+    for (char byte : crc::HexStrToByteStr(canonicalHex))
+        requests.append(QByteArray(1, byte));
+    if (!requests.isEmpty() && m_comm.WriteCommRequests(requests) != comm::WriteQueueStatus::Queued) {
+        ++refused;
+        return;
+    }
     sentHex.append(canonicalHex);
-    const QByteArray bytes = crc::HexStrToByteStr(canonicalHex);
-    for (char byte : bytes)
-        m_comm.WriteCommAnsiCharData(&byte, 1);
 }
 
 } // namespace testsupport

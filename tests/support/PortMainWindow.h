@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in for the main window in tests of the other windows: it sends through a real
 // TComm on a pseudo-terminal, the way the main window does (text as one request, canonical
-// hexadecimal text one request per byte), and records each echo.
+// hexadecimal text one request per byte, each command queued whole or refused), and records
+// each echo.
 #include "comm/SerialComm.h"
 #include "core/MainWindowAccess.h"
 #include <QStringList>
@@ -22,6 +23,7 @@ public:
     bool WriteRequestFinished(std::uint64_t request) const override { return m_comm.RequestFinished(request); }
     void SendStr(const QString& text) override;
     void SendHexStr(const QString& canonicalHex) override;
+    std::uint64_t RefusedSendCount() const override { return refused; }
     QString LogConnectionName() const override { return m_logConnection; }
     int TXEncoding() const override { return m_tx; }
     int RXEncoding() const override { return m_rx; }
@@ -31,9 +33,10 @@ public:
 
     void setLogConnectionName(const QString& name) { m_logConnection = name; }
 
-    QStringList sentText; // every SendStr argument
-    QStringList sentHex;  // every SendHexStr argument
+    QStringList sentText; // every SendStr argument the port took
+    QStringList sentHex;  // every SendHexStr argument the port took
     int aboutShown = 0;
+    std::uint64_t refused = 0; // commands the port did not take
 
 private:
     comm::TComm m_comm;
