@@ -11,22 +11,27 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 namespace apptest {
 
-// Wraps the platform's devices and records the size of every write request.
+// Wraps the platform's devices and records the size of every write request and every byte
+// the reader took from the port.
 class RecordingDeviceFactory : public comm::SerialDeviceFactory {
 public:
     std::unique_ptr<comm::SerialDevice> create() override;
     std::vector<std::size_t> writeSizes() const;
+    QByteArray readBytes() const;
     void clear();
 
 private:
     friend class RecordingDevice;
     void record(std::size_t size);
+    void recordRead(std::span<const char> bytes);
     mutable std::mutex m_mutex;
     std::vector<std::size_t> m_sizes;
+    QByteArray m_read;
     std::shared_ptr<comm::SerialDeviceFactory> m_platform = comm::PlatformDeviceFactory();
 };
 
@@ -60,6 +65,8 @@ protected:
     void SetSendPane(const QString& text);
     QString SendPane();
     QString SettingsPath() const { return m_dir.filePath(QStringLiteral("vorfi.dll")); }
+    QString SysfsRoot() const { return m_dir.filePath(QStringLiteral("sysfs")); }
+    QString DeviceFolder() const { return m_dir.filePath(QStringLiteral("dev")); }
     QString MonitorText() { return Window().Monitor().PaneText(); }
 
     QTemporaryDir m_dir;
