@@ -42,7 +42,6 @@ public:
     void start(LostPort lost);
     void cancel();
     bool active() const { return m_lost.has_value(); }
-    const std::optional<LostPort>& watched() const { return m_lost; }
 
     // One look, as the timer takes it: a port that is back is opened, and the watch ends once
     // it is; one that cannot be opened yet (its node made before its rights, say) is tried
