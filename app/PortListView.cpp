@@ -1,7 +1,11 @@
 #include "app/PortListView.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
+#include <algorithm>
 
 namespace app {
 
@@ -15,10 +19,17 @@ void ShowPortEntries(QComboBox& list, const QList<comm::SerialPortEntry>& ports)
     QLineEdit* field = list.lineEdit();
     const int cursor = field != nullptr ? field->cursorPosition() : 0;
     list.clear();
+    const QFontMetrics metrics(list.view()->font());
+    int widest = 0;
     for (const comm::SerialPortEntry& port : ports) {
+        const QString entry = PortEntryText(port);
         list.addItem(port.name);
-        list.setItemData(list.count() - 1, PortEntryText(port), PortEntryDelegate::kEntryTextRole);
+        list.setItemData(list.count() - 1, entry, PortEntryDelegate::kEntryTextRole);
+        widest = std::max(widest, metrics.horizontalAdvance(entry));
     }
+    // The drop-down is only as wide as the field unless told otherwise, and the entries are
+    // longer than the names in it.
+    list.view()->setMinimumWidth(widest + 2 * list.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     // Filling an empty list selects its first item, and clearing empties the field.
     if (list.currentText() != text)
         list.setEditText(text);
