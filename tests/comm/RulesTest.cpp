@@ -4,6 +4,7 @@
 #include "comm/LineEvents.h"
 #include "comm/SerialComm.h"
 #include "comm/SerialDevice.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PortHolder.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TestFiles.h"
@@ -12,13 +13,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
-#include <grp.h>
 #include <optional>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 using comm::ChunkTimer;
@@ -226,20 +224,11 @@ TEST(PortNames, ProbeTellsMissingRights) {
     const QString port = dir.filePath("ttyUSB0");
     testsupport::WriteFileBytes(port, "");
     ASSERT_TRUE(QFile::setPermissions(port, {}));
-    QProcess probe;
-    probe.setChildProcessModifier([] {
-        if (::geteuid() != 0)
-            return;
-        constexpr uid_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(3);
-    });
-    probe.start(COMM_PROBE_HELPER, {port});
-    ASSERT_TRUE(probe.waitForFinished(10000));
-    ASSERT_EQ(probe.exitCode(), 0) << "the helper could not run as an unprivileged user";
-    EXPECT_EQ(probe.readAllStandardOutput().trimmed(),
-              QByteArray::number(static_cast<int>(comm::PortAccess::Denied)) + ' ' +
-                  QByteArray::number(EACCES));
+    testsupport::ChildProcess probe(COMM_PROBE_HELPER, {port}, testsupport::ChildProcess::User::Unprivileged);
+    const QByteArray answer = probe.readLine();
+    ASSERT_EQ(probe.finish(), 0) << "the helper could not run as an unprivileged user";
+    EXPECT_EQ(answer, QByteArray::number(static_cast<int>(comm::PortAccess::Denied)) + ' ' +
+                          QByteArray::number(EACCES));
 }
 
 TEST(PortNames, OpenErrorsByKind) {

@@ -15,16 +15,10 @@ sys.stdin.read()
 
 } // namespace
 
-PortHolder::PortHolder(const QString& path) {
-    m_process.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral("-c"), QString::fromLatin1(kHoldScript), path});
-    m_holding = m_process.waitForReadyRead(10000) && m_process.readLine().trimmed() == "held";
-}
-
-PortHolder::~PortHolder() {
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(5000))
-        m_process.kill();
+PortHolder::PortHolder(const QString& path)
+    : m_process(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QString::fromLatin1(kHoldScript), path}) {
+    m_holding = m_process.readLine() == "held";
 }
 
 } // namespace testsupport

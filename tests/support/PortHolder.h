@@ -1,7 +1,8 @@
 #pragma once
 // Another program holding a port: a Python process that opens the path and takes the lock
 // serial programs on Linux take, until this object goes.
-#include <QProcess>
+#include "tests/support/ChildProcess.h"
+
 #include <QString>
 
 namespace testsupport {
@@ -9,14 +10,11 @@ namespace testsupport {
 class PortHolder {
 public:
     explicit PortHolder(const QString& path); // waits until the lock is taken
-    ~PortHolder();
-    PortHolder(const PortHolder&) = delete;
-    PortHolder& operator=(const PortHolder&) = delete;
 
     bool holding() const { return m_holding; }
 
 private:
-    QProcess m_process;
+    ChildProcess m_process;
     bool m_holding = false;
 };
 
