@@ -5,6 +5,8 @@
 #include "app/Controls.h"
 #include "app/DataFiles.h"
 #include "app/MainSettings.h"
+#include "app/PortListView.h"
+#include "app/PortListWatch.h"
 #include "app/PortSetup.h"
 #include "app/SendLogic.h"
 #include "app/UpdateCheck.h"
@@ -25,6 +27,7 @@
 #include "ui/MessageSeam.h"
 #include "ui/WindowPlacement.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -50,6 +53,7 @@ namespace {
 
 const QColor kRunningCaptionColour(255, 0, 0);
 const QColor kStoppedCaptionColour(0, 0, 0);
+const QColor kReconnectWaitCaptionColour(0, 0, 255);
 const QString kCrc16ErrorTitle = QStringLiteral("输入错误");
 
 } // namespace
@@ -62,6 +66,15 @@ TForm1::TForm1(Options options)
       m_receivePath(
           m_stamps, [this](const QString& entry) { m_monitor->AppendEntry(entry, kRxEntryColour); },
           [this](const QString& message) { ReportLogFailure(message); }) {
+    m_reconnectWatch = std::make_unique<ReconnectWatch>(
+        m_options.sysfsRoot, m_options.deviceFolder, [this](const QString& portText) {
+            bool reopened = false;
+            ui::Guarded([&] { reopened = ReopenPort(portText); });
+            return reopened;
+        });
+    m_portListWatch = std::make_unique<PortListWatch>(
+        m_options.sysfsRoot,
+        [this](const QList<comm::SerialPortEntry>& ports) { return ShowPortList(ports); });
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(core::kApplicationTitle);
     BuildControls();
@@ -103,6 +116,11 @@ void TForm1::ConnectHandlers() {
     };
     connect(m_timer2, &core::AutoSender::sendRefused, this,
             [this] { ui::Guarded([this] { StopAutoSend(); }); });
+    m_comm->OnRequestHangup = [this](comm::TComm*) { ui::Guarded([this] { Comm1RequestHangup(); }); };
+    connect(m_reconnect, &QCheckBox::toggled, this, [this](bool ticked) {
+        if (!ticked && m_reconnectWatch->active())
+            ui::Guarded([this] { CancelReconnect(); });
+    });
 }
 
 // ---- Creation and closing -------------------------------------------------------------
@@ -119,11 +137,19 @@ void TForm1::FormCreate() {
 
 void TForm1::EnumSerialPorts() {
     m_portName->clear();
-    const QStringList ports = comm::EnumSerialPortNames(m_options.sysfsRoot);
+    const QList<comm::SerialPortEntry> ports = comm::ListSerialPorts(m_options.sysfsRoot);
+    ShowPortEntries(*m_portName, ports);
     if (ports.isEmpty())
         m_portName->setEditText(QStringLiteral("COM1"));
-    else
-        m_portName->addItems(ports);
+    m_portListWatch->start(ports);
+}
+
+// A list open under the user's pointer is left alone until it closes.
+bool TForm1::ShowPortList(const QList<comm::SerialPortEntry>& ports) {
+    if (m_portName->view()->isVisible())
+        return false;
+    ShowPortEntries(*m_portName, ports);
+    return true;
 }
 
 void TForm1::ApplySettings(const MainSettings& settings) {
@@ -138,6 +164,7 @@ void TForm1::ApplySettings(const MainSettings& settings) {
     m_receiveMode->SetItemIndex(settings.receiveMode);
     m_frameSplitting->SetItemIndex(settings.frameSplitting);
     m_timeStamps->setChecked(settings.timeStamps);
+    m_reconnect->setChecked(settings.reconnect);
 }
 
 MainSettings TForm1::CurrentSettings() const {
@@ -153,6 +180,7 @@ MainSettings TForm1::CurrentSettings() const {
     settings.sendMode = m_sendMode->ItemIndex();
     settings.receiveMode = m_receiveMode->ItemIndex();
     settings.frameSplitting = m_frameSplitting->ItemIndex();
+    settings.reconnect = m_reconnect->isChecked();
     return settings;
 }
 
@@ -216,6 +244,7 @@ void TForm1::ShowPortState(bool running) {
     QPalette colours = m_startStop->palette();
     colours.setColor(QPalette::ButtonText, running ? kRunningCaptionColour : kStoppedCaptionColour);
     m_startStop->setPalette(colours);
+    m_startStop->setToolTip(QString());
     QWidget* const locked[] = {m_sendMode, m_receiveMode, m_frameSplitting, m_portGroup, m_portName,
                                m_baudRate, m_parity,   m_byteSize,       m_stopBits,  m_readInterval};
     for (QWidget* control : locked)
@@ -223,19 +252,20 @@ void TForm1::ShowPortState(bool running) {
 }
 
 void TForm1::BitBtn1Click() {
+    if (m_reconnectWatch->active()) {
+        CancelReconnect();
+        return;
+    }
     if (m_comm->Connected()) {
-        if (m_autoSend->isChecked()) {
-            m_autoSend->setChecked(false);
-            StopTimer2();
-            m_period->setEnabled(true);
-        }
-        m_comm->StopComm();
+        StopPort();
         ShowPortState(false);
         ClearWriteStallShown();
         return;
     }
-    if (!comm::ProbePort(m_portName->currentText())) {
-        ui::ShowMessage(kProbeFailedMessage, kInfoCaption, ui::MessageIcon::Information);
+    if (const comm::PortProbe probe = comm::ProbePort(m_portName->currentText()); !probe) {
+        const QString devicePath =
+            comm::ResolveDevicePath(comm::NormalizeCommName(m_portName->currentText()));
+        ui::ShowMessage(ProbeFailureMessage(probe, devicePath), kInfoCaption, ui::MessageIcon::Information);
         return;
     }
     ConfigurePort(*m_comm, {m_portName->currentText(), m_baudRate->currentText(), m_parity->currentIndex(),
@@ -248,8 +278,80 @@ void TForm1::BitBtn1Click() {
         ui::ShowStandardError(kStartFailedMessage);
         return;
     }
+    PortStarted();
+}
+
+// Automatic sending ends with the port.
+void TForm1::StopPort() {
+    if (m_autoSend->isChecked()) {
+        m_autoSend->setChecked(false);
+        StopTimer2();
+        m_period->setEnabled(true);
+    }
+    m_comm->StopComm();
+}
+
+void TForm1::PortStarted() {
+    const QString devicePath = comm::ResolveDevicePath(m_comm->CommName());
+    m_openedPort = LostPort{crc::TrimBlanks(m_portName->currentText()), devicePath,
+                            comm::IdentifyDevicePath(m_options.sysfsRoot, devicePath)};
+    m_portLost = false;
+    m_statusPanels[0]->setText(kReadyStatus);
     m_receivePath.RearmLogFailureReport();
     ShowPortState(true);
+}
+
+// The device went away (or the port failed beyond repair): told without a message box,
+// since the user may be away from the bench. What arrived before it was delivered first.
+void TForm1::Comm1RequestHangup() {
+    if (!m_comm->Connected())
+        return; // the writer's hang-up after the reader's: the port is stopped already
+    StopPort();
+    m_portLost = true;
+    m_statusPanels[0]->setText(kPortLostStatus);
+    TellSystemInfo(PortLostLine(m_openedPort.devicePath));
+    if (!m_reconnect->isChecked()) {
+        ShowPortState(false);
+        return;
+    }
+    m_reconnectWatch->start(m_openedPort);
+    TellSystemInfo(ReconnectWaitLine(m_openedPort.devicePath));
+    ShowReconnectWait();
+}
+
+// The component keeps the line settings it had; only the name may be new (an adapter back
+// under another name).
+bool TForm1::ReopenPort(const QString& portText) {
+    if (!comm::ProbePort(portText))
+        return false;
+    m_comm->SetCommName(portText);
+    try {
+        m_comm->StartComm();
+    } catch (...) {
+        m_comm->StopComm();
+        return false;
+    }
+    if (m_portName->currentText() != portText)
+        m_portName->setEditText(portText);
+    PortStarted();
+    TellSystemInfo(ReconnectedLine(m_openedPort.devicePath));
+    return true;
+}
+
+// The settings stay locked, so the port comes back with the settings shown; the caption
+// offers to stop waiting.
+void TForm1::ShowReconnectWait() {
+    ShowPortState(true);
+    QPalette colours = m_startStop->palette();
+    colours.setColor(QPalette::ButtonText, kReconnectWaitCaptionColour);
+    m_startStop->setPalette(colours);
+    m_startStop->setToolTip(kReconnectWaitTip);
+}
+
+void TForm1::CancelReconnect() {
+    m_reconnectWatch->cancel();
+    TellSystemInfo(ReconnectCancelledLine());
+    ShowPortState(false);
 }
 
 // ---- Sending ----------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 #pragma once
 // TForm1, the main window: port settings and start/stop, the send and monitor panes, the
 // receive path with its framing and log, automatic sending, and the status counters.
+#include "app/PortTexts.h"
 #include "app/ReceiveFraming.h"
 #include "app/ReceivePath.h"
 #include "app/WriteReports.h"
+#include "app/ReconnectWatch.h"
 #include "core/MainWindowAccess.h"
 #include "monitor/MonitorPane.h"
 
@@ -41,6 +43,8 @@ class LogDatabase;
 
 namespace app {
 
+class PortListWatch;
+
 // The monitor's names the main window uses.
 using monitor::kRxEntryColour;
 using monitor::kTxEntryColour;
@@ -53,7 +57,6 @@ struct MainSettings;
 
 inline const QString kStartCaption = QStringLiteral("启 动");
 inline const QString kStopCaption = QStringLiteral("停 止");
-inline const QString kProbeFailedMessage = QStringLiteral("串口打开错误，请检查串口是否被占用,串口号是否正确！");
 inline const QString kStartFailedMessage = QStringLiteral("启动过程中，通讯端口遇到错误。");
 inline const QString kClosePortFirstMessage = QStringLiteral("请先关闭串口！");
 
@@ -80,6 +83,7 @@ struct MainWindowOptions {
     std::function<void()> quitApplication;                // empty: QCoreApplication::exit(0)
     MonitorLimits monitorLimits;
     std::shared_ptr<comm::SerialDeviceFactory> deviceFactory; // empty: the platform's devices
+    QString deviceFolder = QStringLiteral("/dev");            // where a lost adapter's new node is looked for
 };
 
 class TForm1 : public QMainWindow, public core::MainWindowAccess {
@@ -92,6 +96,7 @@ public:
 
     // core::MainWindowAccess
     bool Connected() const override;
+    bool PortLost() const override { return m_portLost; }
     std::uint64_t LastWriteRequest() const override;
     bool WriteRequestFinished(std::uint64_t request) const override;
     void SendStr(const QString& text) override;
@@ -111,6 +116,7 @@ public:
     void Timer2Timer();
     void Comm1ReceiveData(comm::TComm* sender, const char* buffer, std::uint16_t length);
     void Comm1WriteStalled(comm::TComm* sender, bool stalled);
+    void Comm1RequestHangup();
     void FormCloseQuery(bool& canClose);
 
     // One frame into the log with a fresh time stamp; throws core::AppError on failure.
@@ -152,6 +158,10 @@ public:
     QString SystemInfoText() const;
     // True while the start/stop button shows the running state (caption red).
     bool RunningShown() const;
+    // The watch for a lost port (active while the start/stop button shows it waits) and the
+    // watch that keeps the port list in step with the system.
+    const ReconnectWatch& ReconnectWatcher() const { return *m_reconnectWatch; }
+    PortListWatch& PortListWatcher() { return *m_portListWatch; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -193,6 +203,12 @@ private:
     void OpenLog();
 
     void ShowPortState(bool running);
+    void StopPort();
+    void PortStarted();
+    bool ReopenPort(const QString& portText);
+    void ShowReconnectWait();
+    void CancelReconnect();
+    bool ShowPortList(const QList<comm::SerialPortEntry>& ports);
     void StopAutoSend();
     void StartTimer2(int periodMs);
     void StopTimer2();
@@ -213,6 +229,10 @@ private:
     ReceivePath m_receivePath;
     RefusedSends m_refusedSends;
     QWidget* m_aboutWindow = nullptr;
+    LostPort m_openedPort;   // the port as last opened, to be recognised if it comes back
+    bool m_portLost = false; // closed because its device went away, until the next open
+    std::unique_ptr<ReconnectWatch> m_reconnectWatch;
+    std::unique_ptr<PortListWatch> m_portListWatch;
 
     // Controls, owned by the window.
     MonitorPane* m_monitor = nullptr;          // RichEdit1
@@ -224,6 +244,7 @@ private:
     QComboBox* m_parity = nullptr;             // CmbParity
     QComboBox* m_byteSize = nullptr;           // CmbByteSize
     QComboBox* m_stopBits = nullptr;           // CmbStopBits
+    QCheckBox* m_reconnect = nullptr;          // CheckBoxReconnect
     RadioGroup* m_sendMode = nullptr;          // RadioGroup1
     RadioGroup* m_receiveMode = nullptr;       // RadioGroup2
     RadioGroup* m_frameSplitting = nullptr;    // RadioGroup3

@@ -20,6 +20,7 @@ MainSettings ReadMainSettings(const core::ProfileStore& store) {
     read.frameSplitting =
         store.ReadInteger(core::kSettingSection, core::kFrameSplittingKey, defaults.frameSplitting);
     read.timeStamps = store.ReadBool(core::kSettingSection, core::kTimeStampKey, defaults.timeStamps);
+    read.reconnect = store.ReadBool(core::kSettingSection, core::kReconnectKey, defaults.reconnect);
     return read;
 }
 
@@ -35,6 +36,7 @@ void WriteMainSettings(core::ProfileStore& store, const MainSettings& settings) 
     store.WriteInteger(core::kSettingSection, core::kSendModeKey, settings.sendMode);
     store.WriteInteger(core::kSettingSection, core::kReceiveModeKey, settings.receiveMode);
     store.WriteInteger(core::kSettingSection, core::kFrameSplittingKey, settings.frameSplitting);
+    store.WriteBool(core::kSettingSection, core::kReconnectKey, settings.reconnect);
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #pragma once
-// The main window's eleven keys of section "Setting": what they hold, their defaults, and
-// the orders in which the window reads and writes them.
+// The main window's keys of section "Setting": what they hold, their defaults, and the orders
+// in which the window reads and writes them (the eleven the Windows program shares, then the
+// ones of this program).
 #include <QString>
 
 namespace core {
@@ -21,6 +22,7 @@ struct MainSettings {
     int sendMode = 1;       // RadioGroup1: 0 TXT, 1 HEX
     int receiveMode = 1;    // RadioGroup2: 0 TXT, 1 HEX
     int frameSplitting = 1; // RadioGroup3: 0 newline, 1 interval
+    bool reconnect = false; // CheckBoxReconnect
 
     bool operator==(const MainSettings&) const = default;
 };

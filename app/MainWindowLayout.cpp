@@ -4,6 +4,7 @@
 
 #include "app/AutoSend.h"
 #include "app/Controls.h"
+#include "app/PortListView.h"
 #include "core/AutoSender.h"
 #include "crc/Unit_CRC.h"
 #include "ui/DigitKeyFilter.h"
@@ -152,7 +153,17 @@ QWidget* TForm1::BuildPortGroup() {
         grid->addWidget(list, index, 1);
     }
     m_baudRate->setEditText(QStringLiteral("115200"));
-    return group;
+    m_portName->setItemDelegate(new PortEntryDelegate(m_portName)); // names with what the devices are
+    // Outside the group, which is locked while the port runs: the choice may change any time.
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(group);
+    m_reconnect = new QCheckBox(QStringLiteral("断线自动重连"), column);
+    m_reconnect->setObjectName(QStringLiteral("CheckBoxReconnect"));
+    m_reconnect->setToolTip(QStringLiteral("串口设备断开后，等它重新连接时按原设置自动打开。"));
+    layout->addWidget(m_reconnect);
+    return column;
 }
 
 QWidget* TForm1::BuildModeGroups() {
@@ -284,7 +295,7 @@ void TForm1::BuildStatusBar() {
         QString text;
         int width;
     };
-    const Panel panels[] = {{QStringLiteral("就绪"), 50},
+    const Panel panels[] = {{kReadyStatus, 90}, // wide enough for kPortLostStatus
                             {QStringLiteral("接收指令计数："), 100},
                             {QStringLiteral("0"), 100},
                             {QStringLiteral("发送指令计数："), 100},

@@ -2,6 +2,7 @@
 // What the main window tells about its writes in the system pane, where a user away from the
 // bench still finds it: a command the port refused, once for a run of refusals, and a write
 // that stalls or moves again.
+#include "app/PortTexts.h"
 #include "comm/WriteQueue.h"
 #include "core/Throttle.h"
 
@@ -12,9 +13,8 @@
 
 namespace app {
 
-// The status bar's first panel while a write stalls, and what it shows otherwise.
+// The status bar's first panel while a write stalls (kReadyStatus, app/PortTexts.h, otherwise).
 inline const QString kWriteStalledStatus = QStringLiteral("发送阻塞");
-inline const QString kReadyStatus = QStringLiteral("就绪");
 
 // The system pane's line for a refused command, with the reason in the user's words.
 QString RefusedSendText(comm::WriteQueueStatus status);

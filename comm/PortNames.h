@@ -4,6 +4,10 @@
 // (PortNames.cpp); the rest is per platform (PortNames_linux.cpp).
 //
 // Threading: any thread; nothing here keeps state.
+#include "comm/DeviceIdentity.h"
+#include "comm/SystemErrors.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -15,9 +19,19 @@ QString NormalizeCommName(const QString& name);
 // "\\.\COM3" -> /dev/ttyS2, "\\.\ttyUSB0" -> /dev/ttyUSB0, "\\.\/dev/pts/3" -> /dev/pts/3.
 QString ResolveDevicePath(const QString& normalizedName);
 
-// Port names a user types (ttyUSB0, ttyS0, ...), from the sysfs tty class, in natural order.
+// The serial ports present, from the sysfs tty class, in natural order of their names
+// (ttyS2 before ttyS10), each with what the system tells of its device.
+QList<SerialPortEntry> ListSerialPorts(const QString& sysfsRoot = QStringLiteral("/sys/class/tty"));
+// Their names, as a user types them (ttyUSB0, ttyS0, ...).
 QStringList EnumSerialPortNames(const QString& sysfsRoot = QStringLiteral("/sys/class/tty"));
-// True when the port can be opened for reading and writing right now (and is not held).
-bool ProbePort(const QString& portText);
+
+// Whether a port can be opened for reading and writing right now (and is not held), and if
+// not, why.
+struct PortProbe {
+    PortAccess access = PortAccess::Available;
+    int systemError = 0; // errno of the refused call; 0 when available
+    explicit operator bool() const { return access == PortAccess::Available; }
+};
+PortProbe ProbePort(const QString& portText);
 
 } // namespace comm

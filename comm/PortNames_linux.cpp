@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 
@@ -62,6 +63,10 @@ bool UartPresent(const QDir& entry) {
     return isNumber && value != 0;
 }
 
+PortProbe Refused(int error) {
+    return PortProbe{ClassifyOpenErrno(error), error};
+}
+
 } // namespace
 
 QString ResolveDevicePath(const QString& normalizedName) {
@@ -77,7 +82,7 @@ QString ResolveDevicePath(const QString& normalizedName) {
     return QStringLiteral("/dev/") + rest;
 }
 
-QStringList EnumSerialPortNames(const QString& sysfsRoot) {
+QList<SerialPortEntry> ListSerialPorts(const QString& sysfsRoot) {
     const QDir root(sysfsRoot);
     QStringList names;
     const QStringList entries = root.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
@@ -91,18 +96,32 @@ QStringList EnumSerialPortNames(const QString& sysfsRoot) {
         names.append(name);
     }
     std::sort(names.begin(), names.end(), NaturalLess);
+    QList<SerialPortEntry> ports;
+    ports.reserve(names.size());
+    for (const QString& name : names)
+        ports.append(SerialPortEntry{name, ReadUsbIdentity(sysfsRoot, name)});
+    return ports;
+}
+
+QStringList EnumSerialPortNames(const QString& sysfsRoot) {
+    QStringList names;
+    for (const SerialPortEntry& port : ListSerialPorts(sysfsRoot))
+        names.append(port.name);
     return names;
 }
 
-bool ProbePort(const QString& portText) {
+PortProbe ProbePort(const QString& portText) {
     const QByteArray path = QFile::encodeName(ResolveDevicePath(NormalizeCommName(portText)));
     // Non-blocking: a blocking open of a real port waits for carrier detect and would freeze
     // the window.
     const core::UniqueFd port(::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
     if (!port)
-        return false;
-    // Another program (or this one) holding the port is what the probe is for.
-    return ::flock(port.get(), LOCK_EX | LOCK_NB) == 0; // the lock goes with the descriptor
+        return Refused(errno);
+    // Another program (or this one) holding the port is what the probe is for; the lock goes
+    // with the descriptor.
+    if (::flock(port.get(), LOCK_EX | LOCK_NB) != 0)
+        return Refused(errno);
+    return PortProbe{};
 }
 
 } // namespace comm

@@ -15,4 +15,16 @@ enum class SystemError {
 // errno after a call on a terminal, an eventfd or poll (SystemErrors_linux.cpp).
 SystemError ClassifyErrno(int error);
 
+// Why a port cannot be opened, as the user is told it.
+enum class PortAccess {
+    Available,
+    Absent, // no such device, or its node is left without a device behind it
+    Denied, // the user lacks the rights (on Debian: not in the "dialout" group)
+    Busy,   // another program holds it (its lock, or the terminal's exclusive mode)
+    Failed, // anything else: the error number tells
+};
+
+// errno after opening or locking a port.
+PortAccess ClassifyOpenErrno(int error);
+
 } // namespace comm

@@ -26,4 +26,25 @@ SystemError ClassifyErrno(int error) {
     }
 }
 
+PortAccess ClassifyOpenErrno(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+        return PortAccess::Absent;
+    case EACCES:
+    case EPERM:
+        return PortAccess::Denied;
+    case EBUSY:
+    case EAGAIN: // flock(LOCK_NB) on a port another descriptor holds
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+        return PortAccess::Busy;
+    default:
+        return PortAccess::Failed;
+    }
+}
+
 } // namespace comm

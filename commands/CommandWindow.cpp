@@ -140,7 +140,7 @@ void TForm9::BuildRows(QWidget* area) {
         row.cycle->setObjectName(Numbered("CheckBox", n));
         row.cycle->setVisible(false);
         row.timer = new core::AutoSender(
-            m_mainWindow, [this, n] { ui::Guarded([&] { SendRow(n); }); }, Numbered("Timer", n), this);
+            m_mainWindow, [this, n] { ui::Guarded([&] { TickRow(n); }); }, Numbered("Timer", n), this);
         ConnectRow(n);
     }
 }
@@ -279,6 +279,16 @@ void TForm9::SendRow(int n) {
         m_mainWindow.SendStr(plan.payload);
         return;
     }
+}
+
+// A row ticking on after the port was lost stops quietly: the main window told the loss, and
+// the user may be away, with a box per ticking row waiting.
+void TForm9::TickRow(int n) {
+    if (m_mainWindow.PortLost()) {
+        TurnRowOff(n);
+        return;
+    }
+    SendRow(n);
 }
 
 void TForm9::TurnRowOff(int n) {

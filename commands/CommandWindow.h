@@ -48,6 +48,7 @@ public:
     void WriteCmdtSection(const QString& iniFile); // throws core::AppError
 
     void SendRow(int n);
+    void TickRow(int n); // as the row's timer runs it
     void ApplyAutoSend(int n);
 
 protected:

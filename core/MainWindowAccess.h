@@ -12,6 +12,10 @@ public:
 
     // True while the main window's port is open.
     virtual bool Connected() const = 0;
+    // True while the port is closed because its device went away (the main window told it in
+    // its system pane), until it is opened again: an automatic sender that finds it so stops
+    // without a message box of its own, since the user may be away.
+    virtual bool PortLost() const { return false; }
     // The number of the newest write request the port queued (0: none yet). Requests finish
     // (written, or dropped when the port stops) in the order they were queued; an automatic
     // sender skips its tick while its own newest request is outstanding (core/AutoSender.h).

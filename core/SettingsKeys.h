@@ -24,6 +24,9 @@ inline const QString kFrameSplittingKey = QStringLiteral("ADACREFDDFSAG");
 inline const QString kTxEncodingKey = QStringLiteral("ADAAREFTDFSAG");
 inline const QString kRxEncodingKey = QStringLiteral("ADAAREFRDFSAG");
 
+// Keys the Windows program does not know (it leaves them alone), after its own.
+inline const QString kReconnectKey = QStringLiteral("AUTORECONNECT"); // "断线自动重连" ticked
+
 // The data management window's record count and query range.
 inline const QString kRecordCountKey = QStringLiteral("ADASDASDW434REWEDWEADA");
 inline const QString kStartDateKey = QStringLiteral("ADASDASDW434DEWEDWEADA");

@@ -243,6 +243,10 @@ void GeneratorWindow::Timer1Timer() {
     ui::Guarded([this] {
         if (!m_running)
             return;
+        if (m_mainWindow.PortLost()) {
+            StopGenerator(); // the main window told the loss; no box while the user is away
+            return;
+        }
         try {
             SendNextFrame();
         } catch (...) {

@@ -45,18 +45,21 @@ TEST(MainSettingsTest, EmptyStoreGivesEveryDefault) {
     EXPECT_EQ(read.sendMode, 1);
     EXPECT_EQ(read.receiveMode, 1);
     EXPECT_EQ(read.frameSplitting, 1);
+    EXPECT_FALSE(read.reconnect);
 }
 
 TEST(MainSettingsTest, RoundTripsEveryKeyInTheClosingOrder) {
     QTemporaryDir dir;
     core::ProfileStore store(dir.filePath(QStringLiteral("vorfi.dll")));
-    app::MainSettings written{QStringLiteral("ttyUSB3"), QStringLiteral("9600"), 2, 1, 2, 1, 1, false, 0, 0, 0};
+    app::MainSettings written{
+        QStringLiteral("ttyUSB3"), QStringLiteral("9600"), 2, 1, 2, 1, 1, false, 0, 0, 0, true};
     app::WriteMainSettings(store, written);
     EXPECT_EQ(app::ReadMainSettings(store), written);
+    // The Windows program's eleven keys first, then this program's own.
     EXPECT_EQ(KeysInFileOrder(store.filePath()),
-              (QStringList{"ADAAREFTDPNAG", "ADABREFTDFSAG", "ADAAREFPPFSAG", "ADAARBZTDFSAG", "ADAARSBTDFSAG",
-                           "ADAAREFTDFSAG", "ADAAREFRDFSAG", "ADAACCFDDFSAG", "ADAAREFDDFSAG", "ADABREFDDFSAG",
-                           "ADACREFDDFSAG"}));
+              (QStringList{"ADAAREFTDPNAG", "ADABREFTDFSAG", "ADAAREFPPFSAG", "ADAARBZTDFSAG",
+                           "ADAARSBTDFSAG", "ADAAREFTDFSAG", "ADAAREFRDFSAG", "ADAACCFDDFSAG",
+                           "ADAAREFDDFSAG", "ADABREFDDFSAG", "ADACREFDDFSAG", "AUTORECONNECT"}));
 }
 
 TEST(MainSettingsTest, ReadsHexadecimalIntegers) {

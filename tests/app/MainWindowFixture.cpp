@@ -27,6 +27,12 @@ public:
             shortened.stallAfter = *stallAfter;
         return ForwardingDevice::write(data, size, shortened);
     }
+    comm::ReadResult readChunk(std::size_t chunkSize) override {
+        const comm::ReadResult result = ForwardingDevice::readChunk(chunkSize);
+        if (result.status == comm::ReadStatus::Data)
+            m_owner.recordRead(result.data);
+        return result;
+    }
 
 private:
     RecordingDeviceFactory& m_owner;
@@ -41,9 +47,20 @@ std::vector<std::size_t> RecordingDeviceFactory::writeSizes() const {
     return m_sizes;
 }
 
+QByteArray RecordingDeviceFactory::readBytes() const {
+    std::lock_guard lock(m_mutex);
+    return m_read;
+}
+
 void RecordingDeviceFactory::clear() {
     std::lock_guard lock(m_mutex);
     m_sizes.clear();
+    m_read.clear();
+}
+
+void RecordingDeviceFactory::recordRead(std::span<const char> bytes) {
+    std::lock_guard lock(m_mutex);
+    m_read.append(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 void RecordingDeviceFactory::setStallAfter(std::chrono::milliseconds stallAfter) {
@@ -87,6 +104,7 @@ void MainWindowTest::SetUp() {
     m_previousFolder = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
     QDir(m_dir.path()).mkdir(QStringLiteral("sysfs"));
+    QDir(m_dir.path()).mkdir(QStringLiteral("dev"));
     core::SetSettingsFilePath(SettingsPath());
     const auto utc = std::chrono::sys_days{std::chrono::year{2021} / 3 / 1} + std::chrono::hours(16) +
                      std::chrono::minutes(30) + std::chrono::seconds(5) + std::chrono::milliseconds(123);
@@ -101,7 +119,8 @@ void MainWindowTest::TearDown() {
 
 app::TForm1& MainWindowTest::CreateWindow() {
     app::MainWindowOptions options;
-    options.sysfsRoot = m_dir.filePath(QStringLiteral("sysfs"));
+    options.sysfsRoot = SysfsRoot();
+    options.deviceFolder = DeviceFolder();
     options.quitApplication = [this] { ++m_quitCalls; };
     options.deviceFactory = m_devices;
     m_window = std::make_unique<app::TForm1>(options);

@@ -13,16 +13,19 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace apptest {
 
-// Wraps the platform's devices and records the size of every write request; a test may
-// shorten the time after which a write that takes nothing counts as stalled.
+// Wraps the platform's devices and records the size of every write request and every byte
+// the reader took from the port; a test may shorten the time after which a write that takes
+// nothing counts as stalled.
 class RecordingDeviceFactory : public comm::SerialDeviceFactory {
 public:
     std::unique_ptr<comm::SerialDevice> create() override;
     std::vector<std::size_t> writeSizes() const;
+    QByteArray readBytes() const;
     void clear();
     void setStallAfter(std::chrono::milliseconds stallAfter);
 
@@ -30,9 +33,11 @@ private:
     friend class RecordingDevice;
     void record(std::size_t size);
     std::optional<std::chrono::milliseconds> stallAfter() const;
+    void recordRead(std::span<const char> bytes);
     mutable std::mutex m_mutex;
     std::vector<std::size_t> m_sizes;
     std::optional<std::chrono::milliseconds> m_stallAfter;
+    QByteArray m_read;
     std::shared_ptr<comm::SerialDeviceFactory> m_platform = comm::PlatformDeviceFactory();
 };
 
@@ -66,6 +71,8 @@ protected:
     void SetSendPane(const QString& text);
     QString SendPane();
     QString SettingsPath() const { return m_dir.filePath(QStringLiteral("vorfi.dll")); }
+    QString SysfsRoot() const { return m_dir.filePath(QStringLiteral("sysfs")); }
+    QString DeviceFolder() const { return m_dir.filePath(QStringLiteral("dev")); }
     QString MonitorText() { return Window().Monitor().PaneText(); }
 
     QTemporaryDir m_dir;

@@ -7,6 +7,7 @@
 #include "core/SettingsLocation.h"
 #include "crc/TextCodec.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/PortHolder.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
@@ -44,6 +45,7 @@ TEST_F(MainWindowTest, FirstStartShowsEveryDefault) {
     EXPECT_EQ(Find<app::RadioGroup>("RadioGroup3")->ItemIndex(), 1);
     EXPECT_TRUE(Find<QCheckBox>("CheckBox2")->isChecked());
     EXPECT_FALSE(Find<QCheckBox>("CheckBox1")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("CheckBoxReconnect")->isChecked());
     EXPECT_EQ(Find<QLineEdit>("LabeledEdit1")->text(), "100");
     EXPECT_EQ(Find<QLineEdit>("LabeledEdit2")->text(), "10");
     EXPECT_EQ(Find<QComboBox>("ComboBox1")->currentText(), "CRC-16 (Modbus)");
@@ -97,7 +99,7 @@ TEST_F(MainWindowTest, PortListComesFromTheTtyClassAndTheStoredNameStillShows) {
     EXPECT_EQ(list->currentText(), "ttyACM9");
 }
 
-TEST_F(MainWindowTest, YesWritesAllElevenKeysNoWritesNothing) {
+TEST_F(MainWindowTest, YesWritesEveryKeyNoWritesNothing) {
     Window();
     m_messages.answerNext(MessageAnswer::No);
     EXPECT_FALSE(Window().close());
@@ -110,10 +112,11 @@ TEST_F(MainWindowTest, YesWritesAllElevenKeysNoWritesNothing) {
     EXPECT_TRUE(Window().close());
     EXPECT_EQ(m_quitCalls, 1);
     const QByteArray written = testsupport::ReadFileBytes(SettingsPath());
-    EXPECT_EQ(written.count('='), 11);
-    for (const char* line : {"ADAAREFTDPNAG=COM1", "ADABREFTDFSAG=115200", "ADAAREFPPFSAG=0", "ADAARBZTDFSAG=3",
-                             "ADAARSBTDFSAG=0", "ADAAREFTDFSAG=0", "ADAAREFRDFSAG=0", "ADAACCFDDFSAG=1",
-                             "ADAAREFDDFSAG=1", "ADABREFDDFSAG=1", "ADACREFDDFSAG=1"})
+    EXPECT_EQ(written.count('='), 12);
+    for (const char* line :
+         {"ADAAREFTDPNAG=COM1", "ADABREFTDFSAG=115200", "ADAAREFPPFSAG=0", "ADAARBZTDFSAG=3",
+          "ADAARSBTDFSAG=0", "ADAAREFTDFSAG=0", "ADAAREFRDFSAG=0", "ADAACCFDDFSAG=1", "ADAAREFDDFSAG=1",
+          "ADABREFDDFSAG=1", "ADACREFDDFSAG=1", "AUTORECONNECT=0"})
         EXPECT_TRUE(written.contains(line)) << line;
 }
 
@@ -126,6 +129,7 @@ TEST_F(MainWindowTest, ChangedSettingsSurviveARestart) {
     SetItemIndex("RadioGroup1", 0);
     SetItemIndex("RadioGroup3", 0);
     Find<QCheckBox>("CheckBox2")->setChecked(false);
+    Find<QCheckBox>("CheckBoxReconnect")->setChecked(true);
     Window().SetRXEncoding(1);
     EXPECT_TRUE(Window().close());
     DestroyWindow();
@@ -138,6 +142,7 @@ TEST_F(MainWindowTest, ChangedSettingsSurviveARestart) {
     EXPECT_EQ(Find<app::RadioGroup>("RadioGroup2")->ItemIndex(), 1);
     EXPECT_EQ(Find<app::RadioGroup>("RadioGroup3")->ItemIndex(), 0);
     EXPECT_FALSE(Find<QCheckBox>("CheckBox2")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("CheckBoxReconnect")->isChecked());
     EXPECT_EQ(Window().RXEncoding(), 1);
 }
 
@@ -190,15 +195,36 @@ TEST_F(MainWindowTest, RunningLocksTheTenControlsAndRefusesClosing) {
         EXPECT_TRUE(Find<QWidget>(name.toLatin1().constData())->isEnabled()) << name.toStdString();
 }
 
-TEST_F(MainWindowTest, ProbeFailureLeavesTheWindowStopped) {
+// The message names the reason; rights the test cannot take from root are in PortWatchTest
+// (the text) and the comm tests (the probe, run as another user).
+TEST_F(MainWindowTest, ProbeFailureLeavesTheWindowStoppedAndTellsWhy) {
+    const testsupport::PortHolder holder(m_pty.slavePath());
+    ASSERT_TRUE(holder.holding());
+    const QString general = "串口打开错误，请检查串口是否被占用,串口号是否正确！";
+    struct Case {
+        const char* name;
+        QString port;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no such port", m_dir.filePath("no-such-port"),
+         general + "\n原因：串口设备 " + m_dir.filePath("no-such-port") + " 不存在。"},
+        {"no such COM port", "COM9999", general + "\n原因：串口设备 /dev/ttyS9998 不存在。"},
+        {"held by another process", m_pty.slavePath(),
+         general + "\n原因：串口 " + m_pty.slavePath() + " 已被其他程序占用。"},
+    };
     Window();
-    SetText("CmbPortName", m_dir.filePath("no-such-port"));
-    Click("BitBtn1");
-    EXPECT_EQ(m_messages.lastText(), "串口打开错误，请检查串口是否被占用,串口号是否正确！");
-    EXPECT_EQ(m_messages.lastCaption(), "信息提示：");
-    EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Information);
-    EXPECT_FALSE(Window().Connected());
-    EXPECT_FALSE(Window().RunningShown());
+    for (const Case& c : cases) {
+        SetText("CmbPortName", c.port);
+        m_messages.clear();
+        Click("BitBtn1");
+        ASSERT_EQ(m_messages.count(), 1) << c.name;
+        EXPECT_EQ(m_messages.lastText(), c.message) << c.name;
+        EXPECT_EQ(m_messages.lastCaption(), "信息提示：") << c.name;
+        EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Information) << c.name;
+        EXPECT_FALSE(Window().Connected()) << c.name;
+        EXPECT_FALSE(Window().RunningShown()) << c.name;
+    }
 }
 
 TEST_F(MainWindowTest, NonIntegerBaudOrIntervalIsShownAndTheWindowStaysStopped) {

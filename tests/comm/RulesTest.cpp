@@ -4,13 +4,18 @@
 #include "comm/LineEvents.h"
 #include "comm/SerialComm.h"
 #include "comm/SerialDevice.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/PortHolder.h"
 #include "tests/support/PtyPair.h"
+#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -178,12 +183,68 @@ TEST(PortNames, EnumeratesSerialDevicesInNaturalOrder) {
     EXPECT_TRUE(comm::EnumSerialPortNames(root.filePath("missing")).isEmpty());
 }
 
-TEST(PortNames, ProbePort) {
-    testsupport::PtyPair pty;
-    EXPECT_TRUE(comm::ProbePort(pty.slavePath()));
-    EXPECT_TRUE(comm::ProbePort(pty.slavePath())); // the probe released it again
-    EXPECT_FALSE(comm::ProbePort("/dev/no-such-serial-port"));
-    EXPECT_FALSE(comm::ProbePort("COM9999"));
+TEST(PortNames, ProbeTellsWhyAPortCannotBeOpened) {
+    testsupport::PtyPair free;
+    testsupport::PtyPair held;
+    const testsupport::PortHolder holder(held.slavePath());
+    ASSERT_TRUE(holder.holding());
+    testsupport::PtyPair gone;
+    gone.closeMaster();
+    struct Case {
+        const char* name;
+        QString port;
+        comm::PortAccess access;
+        int error;
+    };
+    const Case cases[] = {
+        {"free", free.slavePath(), comm::PortAccess::Available, 0},
+        {"free again: the probe let go of it", free.slavePath(), comm::PortAccess::Available, 0},
+        {"no such path", "/dev/no-such-serial-port", comm::PortAccess::Absent, ENOENT},
+        {"no such COM port", "COM9999", comm::PortAccess::Absent, ENOENT},
+        {"held by another process", held.slavePath(), comm::PortAccess::Busy, EWOULDBLOCK},
+        {"its device went away: the node goes with it", gone.slavePath(), comm::PortAccess::Absent, ENOENT},
+        {"not a file of a device", QDir::tempPath(), comm::PortAccess::Failed, EISDIR},
+    };
+    for (const Case& c : cases) {
+        const comm::PortProbe probe = comm::ProbePort(c.port);
+        EXPECT_EQ(probe.access, c.access) << c.name;
+        EXPECT_EQ(probe.systemError, c.error) << c.name;
+        EXPECT_EQ(static_cast<bool>(probe), c.access == comm::PortAccess::Available) << c.name;
+    }
+}
+
+// Root opens what it likes, so the probe runs in a process of an unprivileged user, on a
+// file that has no permission bits at all.
+TEST(PortNames, ProbeTellsMissingRights) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                                          QFile::ExeGroup);
+    const QString port = dir.filePath("ttyUSB0");
+    testsupport::WriteFileBytes(port, "");
+    ASSERT_TRUE(QFile::setPermissions(port, {}));
+    testsupport::ChildProcess probe(COMM_PROBE_HELPER, {port}, testsupport::ChildProcess::User::Unprivileged);
+    const QByteArray answer = probe.readLine();
+    ASSERT_EQ(probe.finish(), 0) << "the helper could not run as an unprivileged user";
+    EXPECT_EQ(answer, QByteArray::number(static_cast<int>(comm::PortAccess::Denied)) + ' ' +
+                          QByteArray::number(EACCES));
+}
+
+TEST(PortNames, OpenErrorsByKind) {
+    struct Case {
+        int error;
+        comm::PortAccess access;
+    };
+    const Case cases[] = {
+        {ENOENT, comm::PortAccess::Absent}, {ENODEV, comm::PortAccess::Absent},
+        {ENXIO, comm::PortAccess::Absent},  {ENOTDIR, comm::PortAccess::Absent},
+        {EACCES, comm::PortAccess::Denied}, {EPERM, comm::PortAccess::Denied},
+        {EBUSY, comm::PortAccess::Busy},    {EWOULDBLOCK, comm::PortAccess::Busy},
+        {EIO, comm::PortAccess::Failed},    {EISDIR, comm::PortAccess::Failed},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(comm::ClassifyOpenErrno(c.error), c.access) << std::strerror(c.error);
 }
 
 // ---- properties ----

@@ -8,6 +8,7 @@
 #include "core/ProfileStore.h"
 #include "core/SettingsLocation.h"
 #include "crc/TextCodec.h"
+#include "tests/support/IdleMainWindow.h"
 #include "tests/support/MessageScript.h"
 #include "tests/support/PortMainWindow.h"
 #include "tests/support/PtyPair.h"
@@ -190,6 +191,25 @@ INSTANTIATE_TEST_SUITE_P(
                       SendFailure{"HexBlank", true, true, " \t ", "发送内容不能为空！", "信息提示："},
                       SendFailure{"HexRefused", true, true, "0G 12", "十六进制输入格式有误！", "输入错误"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The main window lost its port and told it; a ticking row then turns itself off without a
+// message of its own, while the user's own click on the row still gets the answer.
+TEST_F(CommandWindowTest, AutomaticRowStopsQuietlyWhenThePortWasLost) {
+    class LostPort final : public testsupport::IdleMainWindow {
+        bool PortLost() const override { return true; }
+    } lost;
+    TForm9 rows(lost);
+    Child<QLineEdit>(rows, Numbered("Edit", 1))->setText(QStringLiteral("01"));
+    Child<QLineEdit>(rows, Numbered("Edit", 17))->setText(QStringLiteral("20"));
+    Child<QCheckBox>(rows, Numbered("CheckBox", 17))->click();
+    ASSERT_TRUE(Child<QTimer>(rows, Numbered("Timer", 1))->isActive());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !Child<QCheckBox>(rows, Numbered("CheckBox", 17))->isChecked(); }, 3000));
+    EXPECT_FALSE(Child<QTimer>(rows, Numbered("Timer", 1))->isActive());
+    EXPECT_EQ(m_messages.count(), 0);
+    Child<QPushButton>(rows, Numbered("Button", 17))->click();
+    EXPECT_EQ(m_messages.lastText(), QStringLiteral("请先打开串口！"));
+}
 
 TEST_F(CommandWindowTest, PeriodTakesDigitsOnlyAndZeroLeavesTheRowIdle) {
     period(1)->clear();

@@ -2,6 +2,7 @@
 // port component to a pseudo-terminal, and the window's states and messages.
 #include "generators/GeneratorWindow.h"
 
+#include "tests/support/IdleMainWindow.h"
 #include "tests/support/MessageScript.h"
 #include "tests/support/PortMainWindow.h"
 #include "tests/support/PtyPair.h"
@@ -112,6 +113,29 @@ TEST_F(GeneratorWindowTest, ValueTableFramesReachTheDevice) {
         ExpectIdle(*window);
         m_main.sentHex.clear();
     }
+}
+
+// A main window whose port is lost (and told) between two ticks.
+class LosableMainWindow final : public testsupport::IdleMainWindow {
+public:
+    bool Connected() const override { return !lost; }
+    bool PortLost() const override { return lost; }
+    void SendHexStr(const QString&) override { ++frames; }
+    bool lost = false;
+    int frames = 0;
+};
+
+TEST_F(GeneratorWindowTest, ATickAfterThePortWasLostStopsTheGeneratorWithoutAMessage) {
+    LosableMainWindow main;
+    TForm6 window(main);
+    RunTickByTick(window, QStringLiteral("10000"), QStringLiteral("2"), QStringLiteral("10"));
+    window.Timer1Timer();
+    EXPECT_EQ(main.frames, 1);
+    main.lost = true;
+    window.Timer1Timer();
+    ExpectIdle(window);
+    EXPECT_EQ(main.frames, 1);
+    EXPECT_EQ(m_messages.count(), 0);
 }
 
 TEST_F(GeneratorWindowTest, TimerSendsFramesUntilStopped) {
