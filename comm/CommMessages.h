@@ -30,6 +30,10 @@ enum class CommMessage : int {
     RequestHangup = 1027,
     ModemStateChange = 1028,
     SendDataEmpty = 1029,
+    // Beyond the Windows program's five: all four modem lines when any changed (the value:
+    // MS_ bits), and the end of a break (the value: 1 when it was sent).
+    ModemLinesChange = 1040,
+    BreakSent = 1041,
 };
 
 struct PostedMessage {
@@ -39,6 +43,8 @@ struct PostedMessage {
     std::unique_ptr<char[]> block;
     ChunkCreditToken credit;
 };
+// A queued chunk is charged kChunkOverheadBytes for its message and its block's bookkeeping.
+static_assert(sizeof(PostedMessage) + 32 <= kChunkOverheadBytes);
 
 // While messages keep coming, the receiver looks this often rather than being woken for each.
 inline constexpr int kPollIntervalMs = 5;

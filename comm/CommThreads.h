@@ -22,8 +22,9 @@ class SerialDevice;
 inline constexpr std::size_t kReadChunkSize = 1024;
 
 // Waits for chunks and line events and hands them to the receiver until the close event,
-// a hang-up or the end of the device. Each chunk takes a credit first: while the receiver
-// has the bound of undelivered chunks, the reader waits and leaves the bytes in the driver.
+// a hang-up or the end of the device. Each chunk takes its charge of the credit first: while
+// the receiver has the bound of undelivered bytes, the reader waits and leaves the bytes in
+// the driver.
 class TReadThread {
 public:
     // Starts the thread; throws std::system_error when it cannot be created.
@@ -39,7 +40,7 @@ private:
     void run() noexcept;
     bool handOn(const char* data, std::size_t size) noexcept;
     enum class Credit { Taken, Stopped, Failed };
-    Credit takeCredit() noexcept;
+    Credit takeCredit(int charge) noexcept;
 
     SerialDevice& m_device;
     MessageMailbox& m_mailbox;
