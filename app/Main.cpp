@@ -1,15 +1,18 @@
 #include "app/Main.h"
 
 #include "app/AutoSend.h"
-#include "core/AutoSender.h"
 #include "app/Controls.h"
 #include "app/DataFiles.h"
+#include "app/LineErrorTeller.h"
+#include "app/LineTexts.h"
 #include "app/MainSettings.h"
+#include "app/ModemLinesRow.h"
 #include "app/PortSetup.h"
 #include "app/SendLogic.h"
 #include "app/UpdateCheck.h"
 #include "comm/SerialComm.h"
 #include "core/ApplicationTitle.h"
+#include "core/AutoSender.h"
 #include "core/DocumentsFolder.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsLocation.h"
@@ -64,6 +67,7 @@ TForm1::TForm1(Options options)
           [this](const QString& message) { ReportLogFailure(message); }) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(core::kApplicationTitle);
+    ApplyMainWindowPortDefaults(*m_comm);
     BuildControls();
     ConnectHandlers();
     ShowPortState(false);
@@ -96,6 +100,10 @@ void TForm1::ConnectHandlers() {
     });
     m_comm->OnReceiveData = [this](comm::TComm* sender, const char* buffer, std::uint16_t length) {
         ui::Guarded([&] { Comm1ReceiveData(sender, buffer, length); });
+    };
+    m_lineErrors = new LineErrorTeller([this](const QString& text) { TellSystemInfo(text); }, this);
+    m_comm->OnReceiveError = [this](comm::TComm* sender, std::uint32_t eventMask) {
+        ui::Guarded([&] { Comm1ReceiveError(sender, eventMask); });
     };
 }
 
@@ -214,6 +222,7 @@ void TForm1::ShowPortState(bool running) {
                                m_baudRate, m_parity,   m_byteSize,       m_stopBits,  m_readInterval};
     for (QWidget* control : locked)
         control->setEnabled(!running);
+    m_modemLines->PortStateChanged(running);
 }
 
 void TForm1::BitBtn1Click() {
@@ -243,6 +252,8 @@ void TForm1::BitBtn1Click() {
     }
     m_receivePath.RearmLogFailureReport();
     ShowPortState(true);
+    if (const QString notTaken = SettingsNotTakenText(*m_comm); !notTaken.isEmpty())
+        TellSystemInfo(notTaken);
 }
 
 // ---- Sending ----------------------------------------------------------------------------
@@ -344,6 +355,11 @@ ReceiveOptions TForm1::CurrentReceiveOptions() const {
 
 void TForm1::Comm1ReceiveData(comm::TComm* /*sender*/, const char* buffer, std::uint16_t length) {
     m_receivePath.Receive(QByteArrayView(buffer, length), CurrentReceiveOptions(), m_timeStamps->isChecked());
+}
+
+// Overrun, parity, framing and break errors, with their counts, at most once a second.
+void TForm1::Comm1ReceiveError(comm::TComm* sender, std::uint32_t /*eventMask*/) {
+    m_lineErrors->Note(sender->ReceiveErrorTotals());
 }
 
 void TForm1::LogFrame(const QString& frameText) {
