@@ -4,7 +4,8 @@
 
 namespace comm {
 
-ChunkCredit::ChunkCredit(int limit) : m_limit(std::max(1, limit)), m_resumeAt(m_limit / 2) {}
+ChunkCredit::ChunkCredit(int limit)
+    : m_limit(std::max(1, limit)), m_resumeAt(std::max(m_limit / 2, m_limit - kResumeBatchBytes)) {}
 
 bool ChunkCredit::tryTake(int charge) noexcept {
     // Only the reader adds, so the count cannot pass the limit between the test and the add.

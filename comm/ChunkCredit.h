@@ -41,6 +41,12 @@ constexpr int ChunkCharge(std::size_t size) {
     return static_cast<int>(size) + kChunkOverheadBytes;
 }
 
+// A reader held at the bound goes on once this much has been delivered (or half the bound,
+// if that is less): 128 full chunks. Batches this small keep the reader and a slow receiving
+// thread taking turns finely, as they did under a bound of 256 chunks; refilling megabytes at
+// once would keep a core busy in one stretch and make the receiving thread's timers late.
+inline constexpr int kResumeBatchBytes = 128 * ChunkCharge(1024);
+
 class ChunkCredit {
 public:
     // Throws std::system_error when the wake event cannot be created.
@@ -49,9 +55,10 @@ public:
     // Reader: takes `charge`; false while `limit` or more is out. The chunk that reaches the
     // limit is still taken, so a chunk larger than the limit cannot be held for ever.
     bool tryTake(int charge) noexcept;
-    // Reader, after tryTake failed: true once the receiving side has delivered half of the
-    // bound. Resuming then rather than at the first returned charge lets the reader post in
-    // batches instead of being woken for every delivered chunk.
+    // Reader, after tryTake failed: true once the receiving side has delivered a batch
+    // (kResumeBatchBytes, or half the bound if that is less). Resuming then rather than at the
+    // first returned charge lets the reader post in batches instead of being woken for every
+    // delivered chunk.
     bool mayResume() const noexcept;
     // Signalled when the outstanding charge falls to the resuming mark; the reader clears it
     // before it checks mayResume, then waits on it.

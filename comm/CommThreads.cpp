@@ -94,7 +94,7 @@ TReadThread::Credit TReadThread::takeCredit(int charge) noexcept {
     if (m_credit->tryTake(charge))
         return Credit::Taken;
     // The receiver is behind by the whole bound: leave the bytes in the driver until it has
-    // delivered half of them. The chunk in hand is complete, and the next one starts only
+    // delivered a batch of them. The chunk in hand is complete, and the next one starts only
     // when this returns, so the wait cuts no chunk short (see ChunkAssembler.h).
     for (;;) {
         m_credit->wakeEvent().clear(); // before the test, so no give-back between them is missed

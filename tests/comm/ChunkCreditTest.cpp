@@ -48,7 +48,7 @@ TEST_P(ChunkCreditTest, TheReaderIsWokenWhenItMayResumeAndNotBefore) {
         EXPECT_FALSE(Signalled(credit.wakeEvent())) << credit.outstanding() << " undelivered";
         credit.giveBack(c.charge);
     }
-    EXPECT_LE(credit.outstanding(), credit.limit() / 2);
+    EXPECT_LT(credit.outstanding(), credit.limit());
     EXPECT_TRUE(Signalled(credit.wakeEvent())) << credit.outstanding() << " undelivered";
     EXPECT_TRUE(credit.tryTake(c.charge));
 }
