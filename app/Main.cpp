@@ -1,6 +1,7 @@
 #include "app/Main.h"
 
 #include "app/AutoSend.h"
+#include "core/AutoSender.h"
 #include "app/Controls.h"
 #include "app/DataFiles.h"
 #include "app/LineErrorTeller.h"
@@ -12,7 +13,6 @@
 #include "app/UpdateCheck.h"
 #include "comm/SerialComm.h"
 #include "core/ApplicationTitle.h"
-#include "core/AutoSender.h"
 #include "core/DocumentsFolder.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsLocation.h"
