@@ -110,6 +110,8 @@ ModemLinesRow::ModemLinesRow(comm::TComm& port, std::function<void(const QString
 }
 
 void ModemLinesRow::PortStateChanged(bool running) {
+    if (!running && m_breakUnderWayMs)
+        m_breakCutShort = true; // stopping ends the break at once
     ShowLines(running ? m_port.ModemLines() : std::nullopt);
     m_break->setEnabled(running && !m_port.BreakUnderWay());
 }
@@ -153,14 +155,21 @@ void ModemLinesRow::SendBreak() {
         m_tell(QStringLiteral("发送Break失败：串口未打开或上一个Break尚未结束"));
         return;
     }
-    m_breakSentMs = lengthMs;
+    m_breakUnderWayMs = lengthMs;
+    m_breakCutShort = false;
     m_break->setEnabled(false); // until the component tells the break is over
 }
 
 void ModemLinesRow::BreakSent(bool sent) {
     m_break->setEnabled(m_port.Connected() && !m_port.BreakUnderWay());
-    m_tell(sent ? QStringLiteral("已发送Break：%1 毫秒").arg(m_breakSentMs)
-                : QStringLiteral("发送Break失败：设备不支持"));
+    if (!sent)
+        m_tell(QStringLiteral("发送Break失败：设备不支持"));
+    else if (m_breakCutShort)
+        m_tell(QStringLiteral("Break已中止：串口已停止"));
+    else
+        m_tell(QStringLiteral("已发送Break：%1 毫秒").arg(m_breakUnderWayMs.value_or(0)));
+    m_breakUnderWayMs.reset();
+    m_breakCutShort = false;
 }
 
 } // namespace app

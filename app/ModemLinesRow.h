@@ -55,7 +55,8 @@ private:
                              LampState::Unavailable};
     QSpinBox* m_breakLength = nullptr;
     QPushButton* m_break = nullptr;
-    int m_breakSentMs = 0; // the length of the break under way
+    std::optional<int> m_breakUnderWayMs; // the length of the break asked for, until it is over
+    bool m_breakCutShort = false;         // the port stopped while it was under way
 };
 
 } // namespace app

@@ -346,6 +346,19 @@ TEST_F(PortLinesTest, BreakReachesTheDeviceWithItsLengthAndItsEndIsTold) {
               std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(300)});
 }
 
+TEST_F(PortLinesTest, StoppingThePortEndsABreakAtOnceAndSaysSo) {
+    Window();
+    StartPort();
+    Find<QSpinBox>("SpinBreakLength")->setValue(10000);
+    Click("ButtonBreak");
+    Click("BitBtn1");
+    EXPECT_FALSE(Window().Connected());
+    ASSERT_TRUE(WaitUntil([&] { return Window().SystemInfoText().contains("Break"); }));
+    EXPECT_TRUE(Window().SystemInfoText().endsWith("00:30:05 Break已中止：串口已停止"))
+        << Window().SystemInfoText().toStdString();
+    EXPECT_FALSE(Find<QPushButton>("ButtonBreak")->isEnabled());
+}
+
 // A pseudo-terminal has no modem lines: the lamps must not claim that every line is off.
 TEST_F(PortLinesTest, OnAPseudoTerminalTheLampsShowUnavailable) {
     Window();
