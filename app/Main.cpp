@@ -4,9 +4,12 @@
 #include "core/AutoSender.h"
 #include "app/Controls.h"
 #include "app/DataFiles.h"
+#include "app/LineErrorTeller.h"
+#include "app/LineTexts.h"
 #include "app/MainSettings.h"
 #include "app/PortListView.h"
 #include "app/PortListWatch.h"
+#include "app/ModemLinesRow.h"
 #include "app/PortSetup.h"
 #include "app/SendLogic.h"
 #include "app/UpdateCheck.h"
@@ -77,6 +80,7 @@ TForm1::TForm1(Options options)
         [this](const QList<comm::SerialPortEntry>& ports) { return ShowPortList(ports); });
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(core::kApplicationTitle);
+    ApplyMainWindowPortDefaults(*m_comm);
     BuildControls();
     ConnectHandlers();
     ShowPortState(false);
@@ -121,6 +125,10 @@ void TForm1::ConnectHandlers() {
         if (!ticked && m_reconnectWatch->active())
             ui::Guarded([this] { CancelReconnect(); });
     });
+    m_lineErrors = new LineErrorTeller([this](const QString& text) { TellSystemInfo(text); }, this);
+    m_comm->OnReceiveError = [this](comm::TComm* sender, std::uint32_t eventMask) {
+        ui::Guarded([&] { Comm1ReceiveError(sender, eventMask); });
+    };
 }
 
 // ---- Creation and closing -------------------------------------------------------------
@@ -249,6 +257,7 @@ void TForm1::ShowPortState(bool running) {
                                m_baudRate, m_parity,   m_byteSize,       m_stopBits,  m_readInterval};
     for (QWidget* control : locked)
         control->setEnabled(!running);
+    m_modemLines->PortStateChanged(running);
 }
 
 void TForm1::BitBtn1Click() {
@@ -299,6 +308,8 @@ void TForm1::PortStarted() {
     m_statusPanels[0]->setText(kReadyStatus);
     m_receivePath.RearmLogFailureReport();
     ShowPortState(true);
+    if (const QString notTaken = SettingsNotTakenText(*m_comm); !notTaken.isEmpty())
+        TellSystemInfo(notTaken);
 }
 
 // The device went away (or the port failed beyond repair): told without a message box,
@@ -483,6 +494,11 @@ ReceiveOptions TForm1::CurrentReceiveOptions() const {
 
 void TForm1::Comm1ReceiveData(comm::TComm* /*sender*/, const char* buffer, std::uint16_t length) {
     m_receivePath.Receive(QByteArrayView(buffer, length), CurrentReceiveOptions(), m_timeStamps->isChecked());
+}
+
+// Overrun, parity, framing and break errors, with their counts, at most once a second.
+void TForm1::Comm1ReceiveError(comm::TComm* sender, std::uint32_t /*eventMask*/) {
+    m_lineErrors->Note(sender->ReceiveErrorTotals());
 }
 
 void TForm1::LogFrame(const QString& frameText) {

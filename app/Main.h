@@ -52,6 +52,8 @@ using monitor::MonitorLimits;
 using monitor::MonitorPane;
 
 class RadioGroup;
+class LineErrorTeller;
+class ModemLinesRow;
 enum class DataFileKind;
 struct MainSettings;
 
@@ -117,6 +119,7 @@ public:
     void Comm1ReceiveData(comm::TComm* sender, const char* buffer, std::uint16_t length);
     void Comm1WriteStalled(comm::TComm* sender, bool stalled);
     void Comm1RequestHangup();
+    void Comm1ReceiveError(comm::TComm* sender, std::uint32_t eventMask);
     void FormCloseQuery(bool& canClose);
 
     // One frame into the log with a fresh time stamp; throws core::AppError on failure.
@@ -268,6 +271,9 @@ private:
     QMenu* m_settingsMenu = nullptr;
     QMenu* m_toolsMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
+    // The line: its modem-line row, and its errors told in the system pane.
+    ModemLinesRow* m_modemLines = nullptr;
+    LineErrorTeller* m_lineErrors = nullptr;
 };
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "app/AutoSend.h"
 #include "app/Controls.h"
 #include "app/PortListView.h"
+#include "app/ModemLinesRow.h"
 #include "core/AutoSender.h"
 #include "crc/Unit_CRC.h"
 #include "ui/DigitKeyFilter.h"
@@ -109,6 +110,8 @@ void TForm1::BuildControls() {
     m_monitor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_monitor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     layout->addWidget(m_monitor, 1);
+    layout->addWidget(m_modemLines =
+                          new ModemLinesRow(*m_comm, [this](const QString& text) { TellSystemInfo(text); }));
 
     auto* controls = new QWidget(central);
     controls->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);

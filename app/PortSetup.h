@@ -18,6 +18,12 @@ struct PortControls {
     QString readInterval; // LabeledEdit2 text, milliseconds
 };
 
+// The line settings the main window gives its component when it is made, before any start:
+// no flow control of any kind, DTR and RTS dropped, no parity checking on receive, XON/XOFF
+// limits 500, no write timeouts. The start command changes only the port name, the baud
+// rate, parity, data bits, stop bits and the read interval.
+void ApplyMainWindowPortDefaults(comm::TComm& port);
+
 // Hands the settings to the component one after another: name, baud rate, parity, data
 // bits, stop bits, read interval. A baud rate or interval that is not a whole number throws
 // core::AppError "'%s' is not a valid integer value"; the settings handed over before it

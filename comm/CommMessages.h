@@ -31,6 +31,10 @@ enum class CommMessage : int {
     ModemStateChange = 1028,
     SendDataEmpty = 1029,
     WriteStalled = 1030, // value 1: a write has stalled; 0: it moves again
+    // Beyond the Windows program's five: all four modem lines when any changed (the value:
+    // MS_ bits), and the end of a break (the value: 1 when it was sent).
+    ModemLinesChange = 1040,
+    BreakSent = 1041,
 };
 
 struct PostedMessage {
@@ -40,6 +44,8 @@ struct PostedMessage {
     std::unique_ptr<char[]> block;
     ChunkCreditToken credit;
 };
+// A queued chunk is charged kChunkOverheadBytes for its message and its block's bookkeeping.
+static_assert(sizeof(PostedMessage) + 32 <= kChunkOverheadBytes);
 
 // While messages keep coming, the receiver looks this often rather than being woken for each.
 inline constexpr int kPollIntervalMs = 5;

@@ -20,6 +20,35 @@ void PostStall(MessageMailbox& mailbox, bool stalled) noexcept {
     mailbox.post(CommMessage::WriteStalled, 0, stalled ? 1 : 0); // only told: the write goes on regardless
 }
 
+// The bound holds a stall of kStallRiddenOut on the fastest line, in full chunks.
+static_assert(std::int64_t{kMaxUndeliveredBytes} / ChunkCharge(kReadChunkSize) * kReadChunkSize >=
+              std::int64_t{kFastestLineBytesPerSecond} * kStallRiddenOut.count());
+
+// Line errors go with how far each counter moved, as a block the receiver copies out.
+bool PostLineErrors(MessageMailbox& mailbox, const ReadResult& result) noexcept {
+    std::unique_ptr<char[]> counts;
+    try {
+        counts = std::make_unique_for_overwrite<char[]>(sizeof(LineErrorCounters));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    std::memcpy(counts.get(), &result.errorCounts, sizeof(LineErrorCounters));
+    return mailbox.post(CommMessage::ReceiveError, sizeof(LineErrorCounters), result.errors,
+                        std::move(counts));
+}
+
+// Every kind of line event the result carries, in this order; false when one could not be
+// posted.
+bool PostLineEvents(MessageMailbox& mailbox, const ReadResult& result) noexcept {
+    if (result.errors != 0 && !PostLineErrors(mailbox, result))
+        return false;
+    if (result.modemEvents != 0 && !mailbox.post(CommMessage::ModemStateChange, 0, result.modemEvents))
+        return false;
+    if (result.modemLines && !mailbox.post(CommMessage::ModemLinesChange, 0, *result.modemLines))
+        return false;
+    return true;
+}
+
 } // namespace
 
 // ---- reader ----
@@ -49,11 +78,7 @@ void TReadThread::run() noexcept {
             running = handOn(result.data.data(), result.data.size());
             break;
         case ReadStatus::LineEvents:
-            if (result.errors != 0 && !m_mailbox.post(CommMessage::ReceiveError, 0, result.errors)) {
-                PostHangup(m_mailbox);
-                running = false;
-            } else if (result.modemEvents != 0 &&
-                       !m_mailbox.post(CommMessage::ModemStateChange, 0, result.modemEvents)) {
+            if (!PostLineEvents(m_mailbox, result)) {
                 PostHangup(m_mailbox);
                 running = false;
             }
@@ -72,15 +97,15 @@ void TReadThread::run() noexcept {
     m_device.purge(PurgeReceive);
 }
 
-TReadThread::Credit TReadThread::takeCredit() noexcept {
-    if (m_credit->tryTake())
+TReadThread::Credit TReadThread::takeCredit(int charge) noexcept {
+    if (m_credit->tryTake(charge))
         return Credit::Taken;
     // The receiver is behind by the whole bound: leave the bytes in the driver until it has
-    // delivered half of them. The chunk in hand is complete, and the next one starts only
+    // delivered a batch of them. The chunk in hand is complete, and the next one starts only
     // when this returns, so the wait cuts no chunk short (see ChunkAssembler.h).
     for (;;) {
         m_credit->wakeEvent().clear(); // before the test, so no give-back between them is missed
-        if (m_credit->mayResume() && m_credit->tryTake())
+        if (m_credit->mayResume() && m_credit->tryTake(charge))
             return Credit::Taken;
         switch (m_device.waitForWake(m_credit->wakeEvent())) {
         case WakeStatus::Woken:
@@ -96,7 +121,8 @@ TReadThread::Credit TReadThread::takeCredit() noexcept {
 bool TReadThread::handOn(const char* data, std::size_t size) noexcept {
     if (size == 0 || size > kReadChunkSize)
         return false;
-    switch (takeCredit()) {
+    const int charge = ChunkCharge(size);
+    switch (takeCredit(charge)) {
     case Credit::Taken:
         break;
     case Credit::Stopped:
@@ -105,7 +131,7 @@ bool TReadThread::handOn(const char* data, std::size_t size) noexcept {
         PostHangup(m_mailbox);
         return false;
     }
-    ChunkCreditToken credit(m_credit); // given back if the chunk is not posted after all
+    ChunkCreditToken credit(m_credit, charge); // given back if the chunk is not posted after all
     std::unique_ptr<char[]> block;
     try {
         block = std::make_unique_for_overwrite<char[]>(size + 1);

@@ -21,10 +21,10 @@ class SerialDevice;
 inline constexpr std::size_t kReadChunkSize = 1024;
 
 // Waits for chunks and line events and hands them to the receiver until the close event,
-// a hang-up or the end of the device. Each chunk takes a credit first: while the receiver
-// has the bound of undelivered chunks, the reader waits and leaves the bytes in the driver.
-// When the device fails or goes away it sets deviceGone before it reports the hang-up, so
-// the component refuses writes from then on instead of queuing them for a dead port.
+// a hang-up or the end of the device. Each chunk takes its charge of the credit first: while
+// the receiver has the bound of undelivered bytes, the reader waits and leaves the bytes in
+// the driver. When the device fails or goes away it sets deviceGone before it reports the
+// hang-up, so the component refuses writes from then on instead of queuing them for a dead port.
 class TReadThread {
 public:
     // Starts the thread; throws std::system_error when it cannot be created.
@@ -41,7 +41,7 @@ private:
     void run() noexcept;
     bool handOn(const char* data, std::size_t size) noexcept;
     enum class Credit { Taken, Stopped, Failed };
-    Credit takeCredit() noexcept;
+    Credit takeCredit(int charge) noexcept;
 
     SerialDevice& m_device;
     MessageMailbox& m_mailbox;

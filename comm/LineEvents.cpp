@@ -19,6 +19,27 @@ std::uint32_t LineErrorsBetween(const LineErrorCounters& before, const LineError
     return flags;
 }
 
+LineErrorCounters CounterMoves(const LineErrorCounters& before, const LineErrorCounters& after) {
+    return LineErrorCounters{after.frame - before.frame, after.parity - before.parity,
+                             after.overrun - before.overrun, after.brk - before.brk,
+                             after.bufferOverrun - before.bufferOverrun};
+}
+
+LineErrorCounters ReportedErrorCounts(std::uint32_t flags, const LineErrorCounters& moved) {
+    const auto atLeastOnce = [flags](std::uint32_t flag, std::uint32_t count) {
+        return (flags & flag) != 0 && count == 0 ? 1u : count;
+    };
+    return LineErrorCounters{atLeastOnce(CE_FRAME, moved.frame), atLeastOnce(CE_RXPARITY, moved.parity),
+                             atLeastOnce(CE_OVERRUN, moved.overrun), atLeastOnce(CE_BREAK, moved.brk),
+                             atLeastOnce(CE_RXOVER, moved.bufferOverrun)};
+}
+
+LineErrorCounters AddErrorCounts(const LineErrorCounters& total, const LineErrorCounters& more) {
+    return LineErrorCounters{total.frame + more.frame, total.parity + more.parity,
+                             total.overrun + more.overrun, total.brk + more.brk,
+                             total.bufferOverrun + more.bufferOverrun};
+}
+
 std::uint32_t ModemEventsBetween(const ModemLines& before, const ModemLines& after) {
     std::uint32_t events = 0;
     if (before.carrier != after.carrier)

@@ -56,7 +56,8 @@ std::optional<ReadResult> LineWatch::checkIfDue() {
         return std::nullopt;
     const ReadResult result = check();
     m_nextCheck = m_clock.now() + kLineCheckPeriod;
-    if (result.status == ReadStatus::LineEvents && result.errors == 0 && result.modemEvents == 0)
+    if (result.status == ReadStatus::LineEvents && result.errors == 0 && result.modemEvents == 0 &&
+        !result.modemLines)
         return std::nullopt;
     return result;
 }
@@ -69,16 +70,21 @@ LineWatch::wakeBy(std::optional<MonotonicClock::time_point> until) const {
 }
 
 ReadResult LineWatch::check() {
-    ReadResult result{ReadStatus::LineEvents, {}, 0, 0};
+    ReadResult result{ReadStatus::LineEvents, {}, 0, 0, {}, std::nullopt};
     if (m_watchCounters) {
+        const LineErrorCounters before = m_counters;
         if (const std::optional<ReadStatus> end = Compare(m_source.errorCounters(), m_counters,
                                                           m_watchCounters, result.errors, LineErrorsBetween))
-            return ReadResult{*end, {}, 0, 0};
+            return ReadResult{*end, {}, 0, 0, {}, std::nullopt};
+        result.errorCounts = CounterMoves(before, m_counters);
     }
     if (m_watchModem) {
+        const std::uint32_t before = ModemStatusBits(m_lines);
         if (const std::optional<ReadStatus> end =
                 Compare(m_source.modemLines(), m_lines, m_watchModem, result.modemEvents, ModemEventsBetween))
-            return ReadResult{*end, {}, 0, 0};
+            return ReadResult{*end, {}, 0, 0, {}, std::nullopt};
+        if (ModemStatusBits(m_lines) != before)
+            result.modemLines = ModemStatusBits(m_lines);
     }
     return result;
 }

@@ -16,7 +16,9 @@
 
 namespace comm {
 
-inline constexpr auto kLineCheckPeriod = std::chrono::milliseconds(100);
+// A modem-line lamp is at most one period and one delivery late: well under the 100 ms a
+// user still takes for at once.
+inline constexpr auto kLineCheckPeriod = std::chrono::milliseconds(50);
 
 // One answer of the driver: a snapshot, or why it gave none.
 template <typename Snapshot> struct DriverAnswer {
@@ -38,8 +40,9 @@ public:
 
     // Takes the first snapshots; what the driver does not answer now is not watched.
     void start();
-    // Once a check is due: LineEvents with what moved since the last check, or the end of
-    // reading (HungUp, Gone). nullopt while no check is due, and when nothing moved.
+    // Once a check is due: LineEvents with what moved since the last check (the error
+    // flags and counts, the modem events, and all four lines when any changed), or the end
+    // of reading (HungUp, Gone). nullopt while no check is due, and when nothing moved.
     std::optional<ReadResult> checkIfDue();
     // The earlier of `until` and the next check: a wait of the reader ends by then.
     std::optional<MonotonicClock::time_point> wakeBy(std::optional<MonotonicClock::time_point> until) const;
@@ -47,11 +50,6 @@ public:
 private:
     bool watching() const { return m_watchCounters || m_watchModem; }
     ReadResult check();
-    template <typename Snapshot>
-    static std::optional<ReadStatus> compare(const DriverAnswer<Snapshot>& answer, Snapshot& last,
-                                             bool& watching, std::uint32_t& moved,
-                                             std::uint32_t (*between)(const Snapshot&, const Snapshot&));
-    static std::optional<ReadStatus> refused(SystemError error, bool& watching);
 
     LineSource& m_source;
     const MonotonicClock& m_clock;

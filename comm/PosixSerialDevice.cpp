@@ -33,7 +33,7 @@ namespace comm {
 namespace {
 
 ReadResult Only(ReadStatus status) {
-    return ReadResult{status, {}, 0, 0};
+    return ReadResult{status, {}, 0, 0, {}, std::nullopt};
 }
 
 class PosixSerialDevice final : public SerialDevice {
@@ -51,6 +51,10 @@ public:
     void close() override;
     std::uint32_t modemStatus() override;
     PortHandle handle() const override { return static_cast<PortHandle>(m_port.get()); }
+    std::optional<HeldLineSettings> heldSettings() override;
+    bool setOutputLine(OutputLine line, bool on) override;
+    std::optional<std::uint32_t> readModemLines() override;
+    bool sendBreak(std::chrono::milliseconds length) override;
     ReadResult readChunk(std::size_t chunkSize) override;
     WakeStatus waitForWake(const WakeEvent& wakeEvent) override;
     WriteStatus write(const char* data, std::size_t size, const WriteWatch& watch) override;
@@ -61,7 +65,9 @@ private:
     int closeEventHandle() const { return m_closeEvent ? m_closeEvent->handle() : -1; }
     std::optional<ReadResult> readRound();
     std::optional<ReadResult> waitForInput(std::optional<MonotonicClock::time_point> until);
-    ReadResult deliver() { return ReadResult{ReadStatus::Data, m_assembler.takeChunk()}; }
+    ReadResult deliver() {
+        return ReadResult{ReadStatus::Data, m_assembler.takeChunk(), 0, 0, {}, std::nullopt};
+    }
     ReadResult hangUp();
     std::optional<MonotonicClock::time_point> writeDeadline(std::size_t size) const;
 
@@ -154,9 +160,41 @@ void PosixSerialDevice::applySettings(const LineSettings& settings) {
         linux_tty::SetCustomBaudRate(fd, settings.baudRate);
 
     m_ignoreNullChar.store(settings.ignoreNullChar);
-    m_lines.setDtr(settings.dtrControl != TDtrControl::DtrDisable);
-    if (settings.rtsControl != TRtsControl::RtsHandshake)
-        m_lines.setRts(settings.rtsControl != TRtsControl::RtsDisable);
+}
+
+std::optional<HeldLineSettings> PosixSerialDevice::heldSettings() {
+    termios held{};
+    if (::tcgetattr(m_port.get(), &held) != 0)
+        return std::nullopt;
+    const std::optional<linux_tty::BaudRates> rates = linux_tty::ReadBaudRates(m_port.get());
+    if (!rates)
+        return std::nullopt;
+    return HeldFromTermios(held, rates->output);
+}
+
+bool PosixSerialDevice::setOutputLine(OutputLine line, bool on) {
+    return line == OutputLine::Dtr ? m_lines.setDtr(on) : m_lines.setRts(on);
+}
+
+std::optional<std::uint32_t> PosixSerialDevice::readModemLines() {
+    const DriverAnswer<ModemLines> answer = m_lines.modemLines();
+    if (!answer.snapshot)
+        return std::nullopt;
+    return ModemStatusBits(*answer.snapshot);
+}
+
+bool PosixSerialDevice::sendBreak(std::chrono::milliseconds length) {
+    if (!m_lines.setBreak(true))
+        return false;
+    const MonotonicClock::time_point until = m_clock->now() + length;
+    // No descriptor but the close event: the wait ends at `until` or when the port closes.
+    for (;;) {
+        const WaitOutcome outcome = WaitForPort(-1, WaitFor::Input, closeEventHandle(), until, *m_clock);
+        if (outcome != WaitOutcome::Retry)
+            break;
+    }
+    m_lines.setBreak(false);
+    return true;
 }
 
 void PosixSerialDevice::applyTimeouts(const CommTimeouts& timeouts) {

@@ -1,5 +1,6 @@
 #include "comm/SerialComm.h"
 
+#include "comm/BreakSender.h"
 #include "comm/ChunkCredit.h"
 #include "comm/CommMessages.h"
 #include "comm/CommThreads.h"
@@ -24,9 +25,12 @@ struct TComm::Private {
     void DoModemStateChange(std::uint32_t modemEvent);
     void DoSendDataEmpty();
     void DoWriteStalled(bool stalled);
+    void DoModemLinesChange(std::uint32_t modemLines);
+    void DoBreakSent(bool sent);
 
     template <typename T>
     void setLineSetting(T LineSettings::*field, T value);
+    void applyLine(SerialDevice& target);
     void setTimeout(std::uint32_t CommTimeouts::*field, std::uint32_t value);
     WriteQueueStatus queueWrites(std::vector<WriteRequest> requests);
 
@@ -43,10 +47,14 @@ struct TComm::Private {
     // before a StopComm still count against the bound after the next StartComm. Made at the
     // first StartComm; the reader and every undelivered chunk share it.
     std::shared_ptr<ChunkCredit> credit;
+    LineErrorCounters errorTotals;        // reported through OnReceiveError so far
+    LineSettings appliedLine;             // as the settings were last applied while open
+    std::optional<HeldLineSettings> held; // read back from the driver then
     // Declared in this order so that the threads end before the device goes.
     std::unique_ptr<SerialDevice> device; // non-null exactly while open
     std::unique_ptr<TReadThread> readThread;
     std::unique_ptr<TWriteThread> writeThread;
+    BreakSender breakSender;
 };
 
 void TComm::Private::dispatch(const PostedMessage& message) {
@@ -54,9 +62,14 @@ void TComm::Private::dispatch(const PostedMessage& message) {
     case CommMessage::ReceiveData:
         DoReceiveData(message.block.get(), static_cast<std::uint16_t>(message.count & 0xFFFFu));
         break;
-    case CommMessage::ReceiveError:
+    case CommMessage::ReceiveError: {
+        LineErrorCounters moved;
+        if (message.block && message.count == sizeof moved)
+            std::memcpy(&moved, message.block.get(), sizeof moved);
+        errorTotals = AddErrorCounts(errorTotals, ReportedErrorCounts(message.value, moved));
         DoReceiveError(message.value);
         break;
+    }
     case CommMessage::RequestHangup:
         DoRequestHangup();
         break;
@@ -68,6 +81,12 @@ void TComm::Private::dispatch(const PostedMessage& message) {
         break;
     case CommMessage::WriteStalled:
         DoWriteStalled(message.value != 0);
+        break;
+    case CommMessage::ModemLinesChange:
+        DoModemLinesChange(message.value);
+        break;
+    case CommMessage::BreakSent:
+        DoBreakSent(message.value != 0);
         break;
     }
 }
@@ -103,13 +122,35 @@ void TComm::Private::DoWriteStalled(bool stalled) {
         handler(q, stalled);
 }
 
+void TComm::Private::DoModemLinesChange(std::uint32_t modemLines) {
+    if (auto handler = q->OnModemLinesChange)
+        handler(q, modemLines);
+}
+
+void TComm::Private::DoBreakSent(bool sent) {
+    if (auto handler = q->OnBreakSent)
+        handler(q, sent);
+}
+
 template <typename T>
 void TComm::Private::setLineSetting(T LineSettings::*field, T value) {
     if (line.*field == value)
         return;
     line.*field = value;
     if (device)
-        device->applySettings(line);
+        applyLine(*device);
+}
+
+// The settings, then the output lines as DtrControl and RtsControl ask (a terminal has no
+// DTR handshake, so that raises DTR; with the RTS handshake the driver drives RTS), then what
+// the driver took, read back.
+void TComm::Private::applyLine(SerialDevice& target) {
+    appliedLine = line;
+    target.applySettings(line);
+    target.setOutputLine(OutputLine::Dtr, line.dtrControl != TDtrControl::DtrDisable);
+    if (line.rtsControl != TRtsControl::RtsHandshake)
+        target.setOutputLine(OutputLine::Rts, line.rtsControl != TRtsControl::RtsDisable);
+    held = target.heldSettings();
 }
 
 void TComm::Private::setTimeout(std::uint32_t CommTimeouts::*field, std::uint32_t value) {
@@ -178,7 +219,7 @@ void TComm::StartComm() {
     d->sendDataEmpty.store(true);
     d->deviceGone.store(false);
     device->applyTimeouts(d->timeouts);
-    device->applySettings(d->line);
+    d->applyLine(*device);
     if (!device->createCloseEvent())
         throw ECommsError("Unable to create event"); // the device closes as it goes
     if (!d->credit) {
@@ -218,6 +259,8 @@ void TComm::StopComm() {
         d->writeThread->stop();
         d->writeThread.reset();
     }
+    d->device->signalClose(); // ends a break under way
+    d->breakSender.wait();
     d->device->close();
     d->device.reset();
 }
@@ -268,9 +311,48 @@ bool TComm::RequestFinished(std::uint64_t request) const {
     return request + static_cast<std::uint64_t>(PendingWriteCount()) <= d->queuedRequests;
 }
 
-int TComm::UndeliveredChunkCount() const { return d->credit ? d->credit->outstanding() : 0; }
+int TComm::UndeliveredBytes() const {
+    return d->credit ? d->credit->outstanding() : 0;
+}
 
-int TComm::UndeliveredChunkPeak() const { return d->credit ? d->credit->peak() : 0; }
+int TComm::UndeliveredBytesPeak() const {
+    return d->credit ? d->credit->peak() : 0;
+}
+
+std::optional<std::uint32_t> TComm::ModemLines() const {
+    return d->device ? d->device->readModemLines() : std::nullopt;
+}
+
+bool TComm::SendBreak(std::chrono::milliseconds length) {
+    if (!d->device)
+        return false;
+    try {
+        return d->breakSender.start(*d->device, d->window->mailbox(), length);
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+bool TComm::BreakUnderWay() const {
+    return d->breakSender.busy();
+}
+
+LineErrorCounters TComm::ReceiveErrorTotals() const {
+    return d->errorTotals;
+}
+
+LineSettings TComm::CurrentLineSettings() const {
+    return d->line;
+}
+
+std::optional<HeldLineSettings> TComm::HeldSettings() const {
+    return d->device ? d->held : std::nullopt;
+}
+
+std::vector<LineField> TComm::SettingsNotTaken() const {
+    const std::optional<HeldLineSettings> held = HeldSettings();
+    return held ? FieldsNotTaken(d->appliedLine, *held) : std::vector<LineField>{};
+}
 
 QString TComm::CommName() const { return d->commName; }
 

@@ -6,6 +6,8 @@
 //
 // Threading: every member function is called from the creating thread only.
 #include "comm/CommTypes.h"
+#include "comm/LineEvents.h"
+#include "comm/LineReadBack.h"
 #include "comm/PortNames.h"
 #include "comm/WriteQueue.h"
 
@@ -14,9 +16,12 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace comm {
 
@@ -29,6 +34,8 @@ using TReceiveErrorEvent = std::function<void(TComm* sender, std::uint32_t event
 using TModemStateChangeEvent = std::function<void(TComm* sender, std::uint32_t modemEvent)>;
 using TNotifyEvent = std::function<void(TComm* sender)>;
 using TWriteStallEvent = std::function<void(TComm* sender, bool stalled)>;
+using TModemLinesEvent = std::function<void(TComm* sender, std::uint32_t modemLines)>;
+using TBreakSentEvent = std::function<void(TComm* sender, bool sent)>;
 
 class TComm : public QObject {
     Q_OBJECT
@@ -61,11 +68,31 @@ public:
     // sender can tell whether its own request is still outstanding.
     std::uint64_t LastQueuedRequest() const;
     bool RequestFinished(std::uint64_t request) const;
-    // Received chunks posted to the creating thread and not yet delivered. While
-    // kMaxUndeliveredChunks (comm/ChunkCredit.h) are, the reader leaves further bytes in the
-    // driver, so one pass of the event loop never has more chunks to deliver.
-    int UndeliveredChunkCount() const;
-    int UndeliveredChunkPeak() const; // the most there were at once since the first StartComm
+    // Received chunks posted to the creating thread and not yet delivered, in bytes, each
+    // chunk charged kChunkOverheadBytes more for its message (comm/ChunkCredit.h). While
+    // kMaxUndeliveredBytes are, the reader leaves further bytes in the driver.
+    int UndeliveredBytes() const;
+    int UndeliveredBytesPeak() const; // the most there were at once since the first StartComm
+
+    // Modem lines, line errors, the break, and the line settings read back.
+    //
+    // The MS_ bits of the open port's four modem lines; nullopt while closed or when the
+    // device cannot report them (a pseudo-terminal has none), which is not all lines off.
+    std::optional<std::uint32_t> ModemLines() const;
+    // Sends a break of `length` without waiting for it; OnBreakSent tells when it is over.
+    // False while closed or while a break is under way.
+    bool SendBreak(std::chrono::milliseconds length);
+    bool BreakUnderWay() const;
+    // Errors of each kind reported through OnReceiveError since the component was made,
+    // counted before the handler runs.
+    LineErrorCounters ReceiveErrorTotals() const;
+    // The line settings the properties describe.
+    LineSettings CurrentLineSettings() const;
+    // What the driver held when the line settings were last applied while open, read back
+    // from it; nullopt while closed or when the device cannot tell.
+    std::optional<HeldLineSettings> HeldSettings() const;
+    // The settings the driver did not take then; empty when it took them all or cannot tell.
+    std::vector<LineField> SettingsNotTaken() const;
 
     // Properties (setters re-apply at once while open; Parity has no setter effect on an
     // open port until another line setting changes or the port reopens).
@@ -131,6 +158,10 @@ public:
     // true: a write has waited kWriteStallTimeout (WriteStall.h) with the driver taking no
     // byte; false: that write moves again. Not raised for a write ended by StopComm.
     TWriteStallEvent OnWriteStalled;
+    // All four modem lines (MS_ bits) whenever any of them changed while open.
+    TModemLinesEvent OnModemLinesChange;
+    // A break asked for by SendBreak is over; sent is false when the device could not send it.
+    TBreakSentEvent OnBreakSent;
 
 private:
     struct Private;

@@ -7,17 +7,22 @@
 // Threading:
 //   - open, createCloseEvent and close run on the component's thread while no worker runs;
 //   - applySettings, applyTimeouts, purge, signalClose, modemStatus and handle may run on the
-//     component's thread while the workers run;
+//     component's thread while the workers run, and so may heldSettings, setOutputLine and
+//     readModemLines;
 //   - readChunk and waitForWake are called by the reader thread only, write by the writer
-//     thread only.
+//     thread only, sendBreak by the component's break thread only (one break at a time).
 #include "comm/CommTypes.h"
+#include "comm/LineEvents.h"
+#include "comm/LineReadBack.h"
 #include "comm/MonotonicClock.h"
 #include "comm/WriteStall.h"
 
 #include <QString>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace comm {
@@ -42,6 +47,8 @@ struct ReadResult {
     std::span<const char> data;    // Data: valid until the next readChunk call
     std::uint32_t errors = 0;      // LineEvents: CE_ flags
     std::uint32_t modemEvents = 0; // LineEvents: MODEM_EVENT_ bits
+    LineErrorCounters errorCounts; // LineEvents: how far each error counter moved (0: not known)
+    std::optional<std::uint32_t> modemLines; // LineEvents: MS_ bits, when any of the four changed
 };
 
 enum class WakeStatus {
@@ -62,6 +69,9 @@ enum class WriteStatus {
 enum class PortHandle : std::intptr_t { None = 0 };
 
 class WakeEvent;
+
+// The output lines a program raises and drops itself.
+enum class OutputLine { Dtr, Rts };
 
 // Purge flags, as the serial drivers number them.
 enum PurgeFlag : unsigned {
@@ -95,6 +105,21 @@ public:
     // MS_CTS_ON | MS_DSR_ON | MS_RING_ON | MS_RLSD_ON as the lines stand; 0 when unreadable.
     virtual std::uint32_t modemStatus() = 0;
     virtual PortHandle handle() const = 0;
+
+    // The calls below have a default that stands for a device without the feature, so a
+    // double implements only what its test looks at.
+    // What the driver holds after applySettings, for the settings it can tell; nullopt when
+    // it cannot tell.
+    virtual std::optional<HeldLineSettings> heldSettings() { return std::nullopt; }
+    // Raises (on) or drops an output line at once; false when the device has no such line
+    // (a pseudo-terminal has none).
+    virtual bool setOutputLine(OutputLine /*line*/, bool /*on*/) { return false; }
+    // The MS_ bits as the lines stand; nullopt when the device cannot report its modem lines
+    // (a pseudo-terminal), which is not the same as every line being off.
+    virtual std::optional<std::uint32_t> readModemLines() { return std::nullopt; }
+    // Holds the line in the break state for `length`, or until the close event is signalled,
+    // then releases it; false when the device cannot send a break.
+    virtual bool sendBreak(std::chrono::milliseconds /*length*/) { return false; }
 
     // Reader: waits for the next thing to hand on: a chunk of at most chunkSize bytes cut by
     // the read timeouts, line events, the close event, or the end of the device. A chunk

@@ -12,9 +12,9 @@ template <typename Snapshot> DriverAnswer<Snapshot> Refused() {
     return DriverAnswer<Snapshot>{std::nullopt, ClassifyErrno(errno)};
 }
 
-void SetModemLine(int fd, int line, bool on) {
-    // Nothing to do when the terminal refuses (a pseudo-terminal answers ENOTTY).
-    ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line);
+bool SetModemLine(int fd, int line, bool on) {
+    // A pseudo-terminal answers ENOTTY: it has no such line.
+    return ::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &line) == 0;
 }
 
 } // namespace
@@ -36,12 +36,16 @@ DriverAnswer<ModemLines> TerminalLines::modemLines() {
                        (bits & TIOCM_CAR) != 0}};
 }
 
-void TerminalLines::setDtr(bool on) {
-    SetModemLine(m_port.get(), TIOCM_DTR, on);
+bool TerminalLines::setDtr(bool on) {
+    return SetModemLine(m_port.get(), TIOCM_DTR, on);
 }
 
-void TerminalLines::setRts(bool on) {
-    SetModemLine(m_port.get(), TIOCM_RTS, on);
+bool TerminalLines::setRts(bool on) {
+    return SetModemLine(m_port.get(), TIOCM_RTS, on);
+}
+
+bool TerminalLines::setBreak(bool on) {
+    return ::ioctl(m_port.get(), on ? TIOCSBRK : TIOCCBRK) == 0;
 }
 
 } // namespace comm

@@ -39,6 +39,28 @@ tcflag_t CharacterSize(TByteSize size) {
     return CS8;
 }
 
+TByteSize ByteSizeOf(tcflag_t cflag) {
+    switch (cflag & CSIZE) {
+    case CS5:
+        return TByteSize::_5;
+    case CS6:
+        return TByteSize::_6;
+    case CS7:
+        return TByteSize::_7;
+    default:
+        return TByteSize::_8;
+    }
+}
+
+TParity ParityOf(tcflag_t cflag) {
+    if ((cflag & PARENB) == 0)
+        return TParity::None;
+    const bool odd = (cflag & PARODD) != 0;
+    if ((cflag & CMSPAR) != 0)
+        return odd ? TParity::Mark : TParity::Space;
+    return odd ? TParity::Odd : TParity::Even;
+}
+
 tcflag_t ParityFlags(TParity parity) {
     switch (parity) {
     case TParity::None:
@@ -78,7 +100,7 @@ termios LineTermios(const termios& current, const LineSettings& settings) {
     if (settings.stopBits != TStopBits::_1)
         t.c_cflag |= CSTOPB;
     // The kernel's CTS/RTS handshake covers both directions.
-    if (settings.outxCtsFlow || settings.rtsControl == TRtsControl::RtsHandshake)
+    if (WantsHardwareFlow(settings))
         t.c_cflag |= CRTSCTS;
     t.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
     if (settings.outxXonXoffFlow)
@@ -100,6 +122,19 @@ termios LineTermios(const termios& current, const LineSettings& settings) {
         cfsetospeed(&t, *speed);
     }
     return t;
+}
+
+HeldLineSettings HeldFromTermios(const termios& held, std::uint32_t baud) {
+    HeldLineSettings settings;
+    settings.baudRate = baud;
+    settings.byteSize = ByteSizeOf(held.c_cflag);
+    settings.parity = ParityOf(held.c_cflag);
+    settings.extraStopBits = (held.c_cflag & CSTOPB) != 0;
+    settings.hardwareFlow = (held.c_cflag & CRTSCTS) != 0;
+    settings.outxXonXoffFlow = (held.c_iflag & IXON) != 0;
+    settings.inxXonXoffFlow = (held.c_iflag & IXOFF) != 0;
+    settings.parityCheck = (held.c_iflag & INPCK) != 0;
+    return settings;
 }
 
 } // namespace comm

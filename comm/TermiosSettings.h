@@ -4,6 +4,7 @@
 // flags are tested apart from any driver (a pseudo-terminal, for one, forces CS8 and drops
 // PARENB whatever it is asked).
 #include "comm/CommTypes.h"
+#include "comm/LineReadBack.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,5 +21,9 @@ bool NeedsCustomBaudRate(std::uint32_t baud);
 
 // `current` changed to the settings; the speed is left as it is when not a standard rate.
 termios LineTermios(const termios& current, const LineSettings& settings);
+
+// What the terminal flags `held` and the speed `baud` (from termios2: any rate) say the
+// driver holds.
+HeldLineSettings HeldFromTermios(const termios& held, std::uint32_t baud);
 
 } // namespace comm

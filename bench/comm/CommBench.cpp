@@ -259,7 +259,7 @@ struct StallRun {
     bool intact = false;
     Percentiles probeMs;      // posted event, posting to delivery
     Percentiles timerLateMs;  // a 10 ms timer, how late each tick came
-    int undeliveredPeak = 0;  // received chunks posted and not yet delivered, at most at once
+    int undeliveredPeak = 0;  // bytes of received chunks posted and not yet delivered, at most at once
     long peakRssGrowthKiB = 0;
 };
 
@@ -308,7 +308,7 @@ StallRun FloodIntoASlowHandler(const std::vector<char>& data, std::chrono::micro
     ticker.stop();
     probe.stop();
     device.join();
-    run.undeliveredPeak = port.UndeliveredChunkPeak();
+    run.undeliveredPeak = port.UndeliveredBytesPeak();
     port.StopComm();
     run.intact = run.intact && got == data.size();
     run.mbps = Mbps(got, took);
@@ -352,9 +352,11 @@ int main(int argc, char** argv) {
     std::printf("Flood of %zu MiB into a handler busy %lld us per chunk, event loop watched (ms)\n", mib,
                 static_cast<long long>(handlerCost.count()));
     const StallRun stall = FloodIntoASlowHandler(data, handlerCost);
-    std::printf("  %.1f MB/s, %s; undelivered chunks at most %d at once; peak RSS grew %.1f MB\n", stall.mbps,
-                stall.intact ? "complete and in order" : "DATA LOST OR OUT OF ORDER", stall.undeliveredPeak,
-                stall.peakRssGrowthKiB / 1024.0);
+    std::printf(
+        "  %.1f MB/s, %s; undelivered at most %.1f MiB at once (chunks with their overhead); peak RSS "
+        "grew %.1f MB\n",
+        stall.mbps, stall.intact ? "complete and in order" : "DATA LOST OR OUT OF ORDER",
+        stall.undeliveredPeak / 1048576.0, stall.peakRssGrowthKiB / 1024.0);
     std::printf("  posted event waited              p50 %.2f  p99 %.2f  max %.2f\n", stall.probeMs.p50,
                 stall.probeMs.p99, stall.probeMs.max);
     std::printf("  10 ms timer ticked late by       p50 %.2f  p99 %.2f  max %.2f\n", stall.timerLateMs.p50,

@@ -111,6 +111,14 @@ EventRecorder::EventRecorder(comm::TComm& port) : m_creatingThread(QThread::curr
         noteThread();
         writeStalls.append(stalled);
     };
+    port.OnModemLinesChange = [this](comm::TComm*, std::uint32_t lines) {
+        noteThread();
+        modemLines.append(lines);
+    };
+    port.OnBreakSent = [this](comm::TComm*, bool sent) {
+        noteThread();
+        breaksSent.append(sent);
+    };
 }
 
 QByteArray EventRecorder::received() const {

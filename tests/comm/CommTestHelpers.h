@@ -45,6 +45,8 @@ public:
     QList<QByteArray> chunks;
     QList<std::uint32_t> errors;
     QList<std::uint32_t> modemEvents;
+    QList<std::uint32_t> modemLines; // OnModemLinesChange
+    QList<bool> breaksSent;          // OnBreakSent
     int hangups = 0;
     int sendDataEmpty = 0;
     QList<bool> writeStalls; // OnWriteStalled: true stalled, false moving again

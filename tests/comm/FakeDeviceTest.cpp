@@ -2,6 +2,7 @@
 // events, which a pseudo-terminal cannot produce, and the fate of messages at StopComm.
 #include "comm/ChunkCredit.h"
 #include "comm/CommMessages.h"
+#include "comm/CommThreads.h"
 #include "comm/SerialComm.h"
 #include "comm/SerialDevice.h"
 #include "core/UniqueFd.h"
@@ -11,13 +12,16 @@
 
 #include <array>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <poll.h>
 #include <string>
 #include <sys/eventfd.h>
+#include <utility>
+#include <vector>
 
-using comm::kMaxUndeliveredChunks;
+using comm::kMaxUndeliveredBytes;
 using comm::ReadResult;
 using comm::ReadStatus;
 using commtest::EventRecorder;
@@ -41,6 +45,9 @@ public:
         int writeCalls = 0;
         bool holdWrites = false; // a write waits while this holds (or until the close event)
         comm::WriteStatus writeResult = comm::WriteStatus::Written;
+        std::vector<std::pair<comm::OutputLine, bool>> outputs; // setOutputLine calls
+        std::vector<std::chrono::milliseconds> breaks;          // sendBreak calls
+        bool breakResult = true;
     };
 
     explicit ScriptedDevice(std::shared_ptr<Script> script) : m_script(std::move(script)) {}
@@ -60,6 +67,16 @@ public:
     void close() override {}
     std::uint32_t modemStatus() override { return comm::MS_CTS_ON | comm::MS_RLSD_ON; }
     comm::PortHandle handle() const override { return comm::PortHandle{42}; }
+    bool setOutputLine(comm::OutputLine line, bool on) override {
+        const std::lock_guard lock(m_script->mutex);
+        m_script->outputs.emplace_back(line, on);
+        return true;
+    }
+    bool sendBreak(std::chrono::milliseconds length) override {
+        const std::lock_guard lock(m_script->mutex);
+        m_script->breaks.push_back(length);
+        return m_script->breakResult;
+    }
 
     ReadResult readChunk(std::size_t) override {
         std::unique_lock lock(m_script->mutex);
@@ -67,7 +84,7 @@ public:
         m_script->changed.notify_all();
         m_script->changed.wait(lock, [&] { return m_script->closeSignalled || !m_script->results.empty(); });
         if (m_script->closeSignalled)
-            return ReadResult{ReadStatus::Stopped, {}, 0, 0};
+            return ReadResult{ReadStatus::Stopped, {}, 0, 0, {}, std::nullopt};
         const ReadResult next = m_script->results.front();
         m_script->results.pop_front();
         return next;
@@ -104,6 +121,13 @@ private:
     std::shared_ptr<Script> m_script;
 };
 
+ReadResult Chunk(std::span<const char> bytes) {
+    ReadResult result;
+    result.status = ReadStatus::Data;
+    result.data = bytes;
+    return result;
+}
+
 class ScriptedFactory final : public comm::SerialDeviceFactory {
 public:
     explicit ScriptedFactory(std::shared_ptr<ScriptedDevice::Script> script) : m_script(std::move(script)) {}
@@ -127,12 +151,13 @@ protected:
         // Chunks live in the script's store; reserve keeps earlier spans valid.
         const std::size_t at = script->chunkStore.size();
         script->chunkStore.append(text);
-        return ReadResult{ReadStatus::Data,
-                          std::span<const char>(script->chunkStore.data() + at, std::strlen(text)), 0, 0};
+        return Chunk(std::span<const char>(script->chunkStore.data() + at, std::strlen(text)));
     }
 
-    static ReadResult lineEvents(std::uint32_t errors, std::uint32_t modemEvents) {
-        return ReadResult{ReadStatus::LineEvents, {}, errors, modemEvents};
+    static ReadResult lineEvents(std::uint32_t errors, std::uint32_t modemEvents,
+                                 comm::LineErrorCounters counts = {},
+                                 std::optional<std::uint32_t> modemLines = std::nullopt) {
+        return ReadResult{ReadStatus::LineEvents, {}, errors, modemEvents, counts, modemLines};
     }
 
     void SetUp() override { script->chunkStore.reserve(4096); }
@@ -188,7 +213,7 @@ TEST_F(FakeDeviceTest, ModemEventsArriveAsCarrierRingOrBoth) {
 
 TEST_F(FakeDeviceTest, DeviceFailureRaisesOneHangupAndEndsReception) {
     port.StartComm();
-    play({data("x"), ReadResult{ReadStatus::HungUp, {}, 0, 0}, data("never")});
+    play({data("x"), ReadResult{ReadStatus::HungUp, {}, 0, 0, {}, std::nullopt}, data("never")});
     ASSERT_TRUE(WaitUntil([&] { return recorder.hangups == 1; }));
     EXPECT_EQ(recorder.chunks, (QList<QByteArray>{"x"}));
     EXPECT_TRUE(port.Connected());
@@ -196,7 +221,7 @@ TEST_F(FakeDeviceTest, DeviceFailureRaisesOneHangupAndEndsReception) {
 
 TEST_F(FakeDeviceTest, DescriptorClosedUnderTheReaderEndsItSilently) {
     port.StartComm();
-    play({ReadResult{ReadStatus::Gone, {}, 0, 0}, data("never")});
+    play({ReadResult{ReadStatus::Gone, {}, 0, 0, {}, std::nullopt}, data("never")});
     // The reader asks once and, having ended, never again.
     ASSERT_TRUE(WaitUntil([&] {
         const std::lock_guard lock(script->mutex);
@@ -241,24 +266,98 @@ TEST_F(FakeDeviceTest, HandlerReplacedDuringItsOwnCallKeepsRunningSafely) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(FakeDeviceTest, ReaderHoldsBackAtTheBoundAndGoesOnAsChunksAreDelivered) {
-    constexpr int kChunks = 2 * kMaxUndeliveredChunks + 10;
-    for (int i = 0; i < kChunks; ++i)
-        play({data(i % 2 == 0 ? "ab" : "c")});
+TEST_F(FakeDeviceTest, ReaderHoldsBackAtTheByteBoundAndGoesOnAsChunksAreDelivered) {
+    // Full chunks, each numbered in its first bytes, half as many again as reach the bound.
+    constexpr int kCharge = comm::ChunkCharge(comm::kReadChunkSize);
+    constexpr int kToTheBound = (kMaxUndeliveredBytes + kCharge - 1) / kCharge; // the last one passes it
+    constexpr int kChunks = kToTheBound + kToTheBound / 2;
+    script->chunkStore.assign(std::size_t{kChunks} * comm::kReadChunkSize, '.');
+    {
+        const std::lock_guard lock(script->mutex);
+        for (int i = 0; i < kChunks; ++i) {
+            char* chunk = script->chunkStore.data() + std::size_t(i) * comm::kReadChunkSize;
+            std::memcpy(chunk, &i, sizeof i);
+            script->results.push_back(Chunk(std::span<const char>(chunk, comm::kReadChunkSize)));
+        }
+    }
     port.StartComm();
     // Bound reached: the reader holds the next chunk and, waiting to be woken, asks the device
     // for nothing more.
-    ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return waitingForWake(); }));
-    EXPECT_EQ(readCalls(), kMaxUndeliveredChunks + 1);
-    EXPECT_EQ(port.UndeliveredChunkCount(), kMaxUndeliveredChunks);
+    ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return waitingForWake(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(readCalls(), kToTheBound + 1);
+    EXPECT_EQ(port.UndeliveredBytes(), kToTheBound * kCharge);
 
     commtest::DeliverOneTurn();
     EXPECT_GT(recorder.chunks.size(), 0); // one turn's share
     EXPECT_LE(recorder.chunks.size(), comm::kMessagesPerTurn);
-    ASSERT_TRUE(WaitUntil([&] { return recorder.chunks.size() == kChunks; }));
-    for (int i = 0; i < kChunks; ++i)
-        ASSERT_EQ(recorder.chunks[i], i % 2 == 0 ? "ab" : "c") << i;
-    EXPECT_EQ(port.UndeliveredChunkPeak(), kMaxUndeliveredChunks);
+    ASSERT_TRUE(WaitUntil([&] { return recorder.chunks.size() == kChunks; }, std::chrono::seconds(60)));
+    for (int i = 0; i < kChunks; ++i) {
+        int number = -1;
+        std::memcpy(&number, recorder.chunks[i].constData(), sizeof number);
+        ASSERT_EQ(number, i);
+    }
+    EXPECT_EQ(port.UndeliveredBytesPeak(), kToTheBound * kCharge);
+    EXPECT_EQ(port.UndeliveredBytes(), 0);
+}
+
+// ---- modem lines, line error counts, output lines and the break ----
+
+TEST_F(FakeDeviceTest, AllFourModemLinesArriveWhenAnyOfThemChanged) {
+    port.StartComm();
+    play({lineEvents(0, 0, {}, comm::MS_CTS_ON | comm::MS_DSR_ON),
+          lineEvents(0, comm::MODEM_EVENT_RLSD, {}, comm::MS_CTS_ON | comm::MS_DSR_ON | comm::MS_RLSD_ON),
+          lineEvents(comm::CE_FRAME, 0)});
+    ASSERT_TRUE(WaitUntil([&] { return recorder.errors.size() == 1; }));
+    EXPECT_EQ(recorder.modemLines, (QList<std::uint32_t>{0x30, 0xB0}));
+    EXPECT_EQ(recorder.modemEvents, (QList<std::uint32_t>{comm::MODEM_EVENT_RLSD}));
+}
+
+TEST_F(FakeDeviceTest, ErrorTotalsHoldWhatEachReportCountedBeforeItsHandlerRuns) {
+    QList<comm::LineErrorCounters> seen;
+    port.OnReceiveError = [&](comm::TComm* sender, std::uint32_t) {
+        seen.append(sender->ReceiveErrorTotals());
+    };
+    port.StartComm();
+    play({lineEvents(comm::CE_OVERRUN | comm::CE_FRAME, 0, {2, 0, 3, 0, 0}),
+          lineEvents(comm::CE_BREAK, 0)}); // kinds without counts: once each
+    ASSERT_TRUE(WaitUntil([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen[0], (comm::LineErrorCounters{2, 0, 3, 0, 0}));
+    EXPECT_EQ(seen[1], (comm::LineErrorCounters{2, 0, 3, 1, 0}));
+}
+
+TEST_F(FakeDeviceTest, OutputLinesFollowDtrAndRtsControlAtStartAndAtOnceWhileOpen) {
+    using comm::OutputLine;
+    using Calls = std::vector<std::pair<OutputLine, bool>>;
+    const auto outputs = [&] {
+        const std::lock_guard lock(script->mutex);
+        return std::exchange(script->outputs, {});
+    };
+    port.SetDtrControl(comm::TDtrControl::DtrDisable); // closed: nothing reaches a device
+    port.StartComm();
+    EXPECT_EQ(outputs(), (Calls{{OutputLine::Dtr, false}, {OutputLine::Rts, true}}));
+    port.SetRtsControl(comm::TRtsControl::RtsDisable);
+    EXPECT_EQ(outputs(), (Calls{{OutputLine::Dtr, false}, {OutputLine::Rts, false}}));
+    port.SetDtrControl(comm::TDtrControl::DtrEnable);
+    EXPECT_EQ(outputs(), (Calls{{OutputLine::Dtr, true}, {OutputLine::Rts, false}}));
+    port.SetRtsControl(comm::TRtsControl::RtsHandshake); // the driver's handshake drives RTS
+    EXPECT_EQ(outputs(), (Calls{{OutputLine::Dtr, true}}));
+}
+
+TEST_F(FakeDeviceTest, ABreakReachesTheDeviceWithItsLengthAndItsEndIsReported) {
+    EXPECT_FALSE(port.SendBreak(std::chrono::milliseconds(250))); // closed
+    port.StartComm();
+    ASSERT_TRUE(port.SendBreak(std::chrono::milliseconds(250)));
+    ASSERT_TRUE(WaitUntil([&] { return recorder.breaksSent.size() == 1; }));
+    {
+        const std::lock_guard lock(script->mutex);
+        script->breakResult = false; // a device that cannot
+    }
+    ASSERT_TRUE(port.SendBreak(std::chrono::milliseconds(40)));
+    ASSERT_TRUE(WaitUntil([&] { return recorder.breaksSent.size() == 2; }));
+    EXPECT_EQ(recorder.breaksSent, (QList<bool>{true, false}));
+    const std::lock_guard lock(script->mutex);
+    EXPECT_EQ(script->breaks, (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(250),
+                                                                      std::chrono::milliseconds(40)}));
 }
 
 TEST_F(FakeDeviceTest, AWriterEndedByAFailedWriteLeavesNoRequestPending) {

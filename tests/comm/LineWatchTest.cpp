@@ -69,7 +69,9 @@ TEST_F(LineWatchTest, ReportsWhatMovedOncePerPeriod) {
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->status, ReadStatus::LineEvents);
     EXPECT_EQ(moved->errors, comm::CE_FRAME);
+    EXPECT_EQ(moved->errorCounts, (LineErrorCounters{1, 0, 0, 0, 0}));
     EXPECT_EQ(moved->modemEvents, comm::MODEM_EVENT_RLSD);
+    EXPECT_EQ(moved->modemLines, comm::MS_RLSD_ON);
 
     // The next look is a period later, and sees nothing new.
     EXPECT_EQ(watch.wakeBy(std::nullopt), clock.now() + kLineCheckPeriod);
@@ -77,6 +79,30 @@ TEST_F(LineWatchTest, ReportsWhatMovedOncePerPeriod) {
     EXPECT_EQ(watch.checkIfDue(), std::nullopt);
     EXPECT_EQ(driver.counterQueries, 3);
     EXPECT_EQ(driver.modemQueries, 3);
+}
+
+// CTS and DSR raise no modem event of their own, but a lamp must follow them all the same.
+TEST_F(LineWatchTest, AnyLineThatChangedBringsAllFourAndCountsComeWithTheirFlags) {
+    driver.counters = Answer(LineErrorCounters{0, 0, 7, 0, 0});
+    driver.modem = Answer(ModemLines{});
+    watch.start();
+    driver.counters = Answer(LineErrorCounters{0, 0, 10, 0, 0}); // three overruns
+    driver.modem = Answer(ModemLines{/*cts=*/true, /*dsr=*/true, false, false});
+    clock.advance(kLineCheckPeriod);
+    const std::optional<comm::ReadResult> moved = watch.checkIfDue();
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->errors, comm::CE_OVERRUN);
+    EXPECT_EQ(moved->errorCounts, (LineErrorCounters{0, 0, 3, 0, 0}));
+    EXPECT_EQ(moved->modemEvents, 0u);
+    EXPECT_EQ(moved->modemLines, comm::MS_CTS_ON | comm::MS_DSR_ON);
+
+    driver.modem = Answer(ModemLines{true, false, false, false}); // DSR drops
+    clock.advance(kLineCheckPeriod);
+    const std::optional<comm::ReadResult> next = watch.checkIfDue();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->errors, 0u);
+    EXPECT_EQ(next->errorCounts, LineErrorCounters{});
+    EXPECT_EQ(next->modemLines, comm::MS_CTS_ON);
 }
 
 // A pseudo-terminal answers ENOTTY to the counter and modem-line ioctls.

@@ -1,11 +1,13 @@
 // The component's rules that need no port: the read-timeout rule, line events from driver
-// snapshots, port names, the property defaults and setters.
+// snapshots, line settings read back, port names, the property defaults and setters.
 #include "comm/ChunkTimer.h"
 #include "comm/LineEvents.h"
+#include "comm/LineReadBack.h"
 #include "comm/SerialComm.h"
 #include "comm/SerialDevice.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PortHolder.h"
+#include "comm/TermiosSettings.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TestFiles.h"
 
@@ -17,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 using namespace std::chrono_literals;
 using comm::ChunkTimer;
@@ -110,6 +113,91 @@ TEST(LineEvents, CarrierChangesAndTheTrailingEdgeOfRing) {
     EXPECT_EQ(comm::ModemStatusBits({true, true, true, true}), 0xF0u);
     EXPECT_EQ(comm::ModemStatusBits({false, true, false, true}), comm::MS_DSR_ON | comm::MS_RLSD_ON);
 }
+
+// Counts, not only kinds: "overrun 3 times" is what a user acts on.
+TEST(LineEvents, ErrorCountsAreHowFarEachCounterMovedAndAtLeastOneForEachFlaggedKind) {
+    const comm::LineErrorCounters before{5, 6, 0xFFFFFFFEu, 8, 9};
+    const comm::LineErrorCounters after{5, 8, 1, 8, 9}; // the overrun counter wrapped round
+    EXPECT_EQ(comm::CounterMoves(before, after), (comm::LineErrorCounters{0, 2, 3, 0, 0}));
+    // A device that tells the kinds without counting them: each flagged kind counts once.
+    EXPECT_EQ(comm::ReportedErrorCounts(comm::CE_FRAME | comm::CE_BREAK | comm::CE_RXOVER, {}),
+              (comm::LineErrorCounters{1, 0, 0, 1, 1}));
+    EXPECT_EQ(comm::ReportedErrorCounts(comm::CE_RXPARITY | comm::CE_OVERRUN, {0, 2, 3, 0, 0}),
+              (comm::LineErrorCounters{0, 2, 3, 0, 0}));
+    EXPECT_EQ(comm::AddErrorCounts({1, 2, 3, 4, 5}, {10, 0, 1, 0, 2}),
+              (comm::LineErrorCounters{11, 2, 4, 4, 7}));
+}
+
+// ---- line settings read back ----
+
+namespace {
+
+struct ReadBackCase {
+    const char* name;
+    void (*driverChanges)(termios&); // what the driver made of the flags it was asked for
+    std::uint32_t heldBaud;
+    std::vector<comm::LineField> notTaken;
+};
+
+void PrintTo(const ReadBackCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReadBackTest : public ::testing::TestWithParam<ReadBackCase> {};
+
+comm::LineSettings AskedFor() {
+    comm::LineSettings s;
+    s.baudRate = 1382400;
+    s.byteSize = comm::TByteSize::_7;
+    s.parity = comm::TParity::Mark;
+    s.stopBits = comm::TStopBits::_1_5;
+    s.outxCtsFlow = false;
+    s.rtsControl = comm::TRtsControl::RtsHandshake;
+    s.outxXonXoffFlow = true;
+    s.parityCheck = true;
+    return s;
+}
+
+} // namespace
+
+TEST_P(ReadBackTest, TheSettingsTheDriverDidNotTake) {
+    const ReadBackCase& c = GetParam();
+    termios held = comm::LineTermios(termios{}, AskedFor());
+    c.driverChanges(held);
+    EXPECT_EQ(comm::FieldsNotTaken(AskedFor(), comm::HeldFromTermios(held, c.heldBaud)), c.notTaken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadBackTest,
+    ::testing::Values(ReadBackCase{"everything_taken", [](termios&) {}, 1382400, {}},
+                      ReadBackCase{"baud_rate_refused", [](termios&) {}, 9600, {comm::LineField::BaudRate}},
+                      // A pseudo-terminal: always eight data bits, never parity.
+                      ReadBackCase{"pseudo_terminal",
+                                   [](termios& t) { t.c_cflag = (t.c_cflag & ~(CSIZE | PARENB)) | CS8; },
+                                   1382400,
+                                   {comm::LineField::ByteSize, comm::LineField::Parity}},
+                      ReadBackCase{"stick_parity_refused",
+                                   [](termios& t) { t.c_cflag &= ~CMSPAR; },
+                                   1382400,
+                                   {comm::LineField::Parity}},
+                      ReadBackCase{"one_stop_bit_only",
+                                   [](termios& t) { t.c_cflag &= ~CSTOPB; },
+                                   1382400,
+                                   {comm::LineField::StopBits}},
+                      ReadBackCase{"no_handshake_and_no_xon_xoff",
+                                   [](termios& t) {
+                                       t.c_cflag &= ~CRTSCTS;
+                                       t.c_iflag &= ~IXON;
+                                       t.c_iflag |= IXOFF;
+                                   },
+                                   1382400,
+                                   {comm::LineField::HardwareFlow, comm::LineField::OutxXonXoffFlow,
+                                    comm::LineField::InxXonXoffFlow}},
+                      ReadBackCase{"no_parity_check",
+                                   [](termios& t) { t.c_iflag &= ~INPCK; },
+                                   1382400,
+                                   {comm::LineField::ParityCheck}}),
+    [](const ::testing::TestParamInfo<ReadBackCase>& info) { return std::string(info.param.name); });
 
 // ---- port names ----
 

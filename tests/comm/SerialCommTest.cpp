@@ -3,6 +3,7 @@
 #include "comm/SerialComm.h"
 #include "comm/ChunkCredit.h"
 #include "comm/CommMessages.h"
+#include "comm/CommThreads.h"
 #include "comm/SerialDevice.h"
 #include "comm/TermiosSettings.h"
 #include "core/UniqueFd.h"
@@ -24,7 +25,8 @@
 #include <vector>
 
 using namespace std::chrono_literals;
-using comm::kMaxUndeliveredChunks;
+using comm::kChunkOverheadBytes;
+using comm::kMaxUndeliveredBytes;
 using comm::TComm;
 using commtest::DeviceFlood;
 using commtest::EventRecorder;
@@ -156,15 +158,40 @@ TEST_F(PortTest, FloodKeepsItsOrderAndLosesNothing) {
 
 namespace {
 // Far more than the bound, the reader's staging and the terminal's buffers together hold.
-const QByteArray kLongFlood = Pattern(2 * 1024 * 1024 + 333);
+const QByteArray kLongFlood = Pattern(kMaxUndeliveredBytes + 4 * 1024 * 1024 + 333);
+
+// The bound is reached, and passed by less than one full chunk's charge.
+void ExpectAtTheBound(int undelivered) {
+    EXPECT_GE(undelivered, kMaxUndeliveredBytes);
+    EXPECT_LT(undelivered, kMaxUndeliveredBytes + comm::ChunkCharge(comm::kReadChunkSize));
+}
 } // namespace
+
+// A real adapter without flow control overruns in its driver once the port is not read: a
+// receiving thread held up for a moment must not stop the reader.
+TEST_F(PortTest, ReaderGoesOnReadingWhileNoEventsRunUntilTheByteBound) {
+    TerminalView view(pty.slavePath());
+    open(10);
+    const QByteArray flood = Pattern(4 * 1024 * 1024 + 333); // a third of a second at 12 Mbaud
+    DeviceFlood device(pty.masterFd(), flood);
+    ASSERT_TRUE(commtest::WaitWithoutEvents([&] {
+        return device.finished() && view.inputWaiting() == 0 && port.UndeliveredBytes() >= flood.size();
+    })) << port.UndeliveredBytes()
+        << " bytes undelivered";
+    EXPECT_FALSE(devices->readerWaitsForWake());
+    EXPECT_TRUE(recorder.chunks.isEmpty());
+
+    ASSERT_TRUE(waitForReceived(flood.size()));
+    EXPECT_TRUE(recorder.received() == flood); // (not EXPECT_EQ: no 4 MiB printout)
+    EXPECT_EQ(port.UndeliveredBytes(), 0);
+}
 
 TEST_F(PortTest, ReaderStopsAtTheBoundWhileNoEventsRunAndEverythingArrivesInOrderLater) {
     open(10);
     DeviceFlood device(pty.masterFd(), kLongFlood);
     // The reader waits to be woken, and takes no bytes meanwhile.
-    ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return devices->readerWaitsForWake(); }));
-    EXPECT_EQ(port.UndeliveredChunkCount(), kMaxUndeliveredChunks);
+    ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return devices->readerWaitsForWake(); }, 60s));
+    ExpectAtTheBound(port.UndeliveredBytes());
     EXPECT_FALSE(device.finished()); // the device is held up: the rest waits in the terminal
 
     // One turn of the event loop dispatches a share of the queue, never more, so that other
@@ -174,17 +201,18 @@ TEST_F(PortTest, ReaderStopsAtTheBoundWhileNoEventsRunAndEverythingArrivesInOrde
     EXPECT_LE(recorder.chunks.size(), comm::kMessagesPerTurn);
 
     ASSERT_TRUE(waitForReceived(kLongFlood.size(), 60s));
-    EXPECT_TRUE(recorder.received() == kLongFlood); // (not EXPECT_EQ: no 2 MiB printout)
+    EXPECT_TRUE(recorder.received() == kLongFlood); // (not EXPECT_EQ: no 20 MiB printout)
     EXPECT_TRUE(WaitUntil([&] { return device.finished(); }));
-    EXPECT_EQ(port.UndeliveredChunkPeak(), kMaxUndeliveredChunks);
-    EXPECT_EQ(port.UndeliveredChunkCount(), 0);
+    ExpectAtTheBound(port.UndeliveredBytesPeak());
+    EXPECT_EQ(port.UndeliveredBytes(), 0);
     EXPECT_EQ(recorder.hangups, 0);
 }
 
 TEST_F(PortTest, StopCommWhileTheReaderWaitsForDeliveryIsPromptAndPostedChunksStillArrive) {
     open(10);
     DeviceFlood device(pty.masterFd(), kLongFlood);
-    ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return devices->readerWaitsForWake(); }));
+    ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return devices->readerWaitsForWake(); }, 60s));
+    const int undelivered = port.UndeliveredBytes();
     const auto started = std::chrono::steady_clock::now();
     port.StopComm();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
@@ -192,9 +220,9 @@ TEST_F(PortTest, StopCommWhileTheReaderWaitsForDeliveryIsPromptAndPostedChunksSt
     device.stop();
 
     // The reader is gone; its chunks are delivered all the same.
-    EXPECT_TRUE(WaitUntil([&] { return recorder.chunks.size() == kMaxUndeliveredChunks; }));
+    EXPECT_TRUE(WaitUntil([&] { return port.UndeliveredBytes() == 0; }, 60s));
+    EXPECT_EQ(recorder.receivedSize() + recorder.chunks.size() * kChunkOverheadBytes, qsizetype{undelivered});
     EXPECT_TRUE(recorder.received() == kLongFlood.left(recorder.receivedSize()));
-    EXPECT_EQ(port.UndeliveredChunkCount(), 0);
     EXPECT_EQ(recorder.hangups, 0);
 
     // Reopened, the port receives again.
@@ -419,6 +447,41 @@ TEST_F(PortTest, OtherEndClosingRaisesHangupAndThePortStaysConnectedUntilStopCom
     EXPECT_EQ(recorder.hangups, 1);
 }
 
+// ---- modem lines and the break ----
+
+TEST_F(PortTest, APseudoTerminalCannotReportModemLinesAndThatIsNotAllLinesOff) {
+    EXPECT_EQ(port.ModemLines(), std::nullopt); // closed
+    open(10);
+    EXPECT_EQ(port.ModemLines(), std::nullopt);
+    EXPECT_EQ(port.GetModemState(), 0u);
+    pty.deviceWrite("data");
+    ASSERT_TRUE(waitForReceived(4));
+    EXPECT_TRUE(recorder.modemLines.isEmpty());
+}
+
+TEST_F(PortTest, ABreakIsSentWithoutWaitingAndItsEndIsReported) {
+    EXPECT_FALSE(port.SendBreak(20ms)); // closed
+    open(10);
+    ASSERT_TRUE(port.SendBreak(20ms));
+    ASSERT_TRUE(WaitUntil([&] { return !recorder.breaksSent.isEmpty(); }));
+    // A pseudo-terminal takes the break (and has no line to hold low).
+    EXPECT_EQ(recorder.breaksSent, QList<bool>{true});
+    EXPECT_FALSE(port.BreakUnderWay());
+
+    // One at a time; StopComm ends a long one at once.
+    ASSERT_TRUE(port.SendBreak(1h));
+    EXPECT_TRUE(port.BreakUnderWay());
+    EXPECT_FALSE(port.SendBreak(20ms));
+    const auto started = std::chrono::steady_clock::now();
+    port.StopComm();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+    EXPECT_FALSE(port.BreakUnderWay());
+    commtest::DeliverPosted();
+    EXPECT_EQ(recorder.breaksSent, (QList<bool>{true, true}));
+    open(10); // and the port opens again
+    EXPECT_TRUE(write("x"));
+}
+
 // ---- opening and closing ----
 
 TEST_F(PortTest, StartAndStopChangeTheStateAndStopCommOnAClosedPortDoesNothing) {
@@ -508,7 +571,7 @@ TEST(PortLifetime, DestroyingAComponentWhoseReaderWaitsForDeliveryFreesTheQueued
         port.StartComm();
         device = std::make_unique<DeviceFlood>(pty.masterFd(), kLongFlood);
         ASSERT_TRUE(commtest::WaitWithoutEvents(
-            [&] { return port.UndeliveredChunkCount() == kMaxUndeliveredChunks; }));
+            [&] { return port.UndeliveredBytes() >= kMaxUndeliveredBytes; }, 60s));
     } // the reader ends; the queued chunks go with the hidden receiver and give back their credit
     device->stop();
     EXPECT_TRUE(comm::ProbePort(pty.slavePath()));
@@ -617,7 +680,18 @@ TEST_P(LineSettingsTest, TheTerminalShowsTheSettings) {
     // other parity flags stay as set.
     EXPECT_EQ(t.c_cflag & (PARODD | CMSPAR), c.parityFlags & ~tcflag_t{PARENB});
     ExpectCommonFlags(t, c);
+    // Read back, the component knows what the driver did not take: a pseudo-terminal forces
+    // eight data bits and drops parity.
+    std::vector<comm::LineField> notTaken;
+    if (c.byteSize != comm::TByteSize::_8)
+        notTaken.push_back(comm::LineField::ByteSize);
+    if (c.parity != comm::TParity::None)
+        notTaken.push_back(comm::LineField::Parity);
+    EXPECT_EQ(port.SettingsNotTaken(), notTaken);
+    ASSERT_TRUE(port.HeldSettings());
+    EXPECT_EQ(port.HeldSettings()->baudRate, c.baud);
     port.StopComm();
+    EXPECT_EQ(port.HeldSettings(), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(

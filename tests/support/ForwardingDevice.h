@@ -20,6 +20,10 @@ public:
     void close() override { m_inner->close(); }
     std::uint32_t modemStatus() override { return m_inner->modemStatus(); }
     comm::PortHandle handle() const override { return m_inner->handle(); }
+    std::optional<comm::HeldLineSettings> heldSettings() override { return m_inner->heldSettings(); }
+    bool setOutputLine(comm::OutputLine line, bool on) override { return m_inner->setOutputLine(line, on); }
+    std::optional<std::uint32_t> readModemLines() override { return m_inner->readModemLines(); }
+    bool sendBreak(std::chrono::milliseconds length) override { return m_inner->sendBreak(length); }
     comm::ReadResult readChunk(std::size_t chunkSize) override { return m_inner->readChunk(chunkSize); }
     comm::WakeStatus waitForWake(const comm::WakeEvent& wakeEvent) override {
         return m_inner->waitForWake(wakeEvent);
