@@ -2,6 +2,8 @@
 
 #include "crc/TextCodec.h"
 
+#include <algorithm>
+
 namespace crc {
 namespace {
 
@@ -46,6 +48,9 @@ std::optional<QByteArray> EncodeIn(const QString& text, FileEncoding encoding) {
 }
 
 QString DecodeIn(QByteArrayView bytes, FileEncoding encoding) {
+    // Most lines of these files are ASCII, the same in both encodings: no converter needed.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     return encoding == FileEncoding::Utf8 ? QString::fromUtf8(bytes) : DecodeGbk(bytes);
 }
 
