@@ -213,9 +213,10 @@ void TForm1::FormCloseQuery(bool& canClose) {
         canClose = false;
         return;
     }
-    canClose = false; // until every key is written
-    core::ProfileStore store(core::SettingsFilePath());
-    WriteMainSettings(store, CurrentSettings());
+    ui::saveOnClose([this] {
+        core::ProfileStore store(core::SettingsFilePath());
+        WriteMainSettings(store, CurrentSettings());
+    });
     canClose = true;
 }
 

@@ -25,18 +25,20 @@ MainSettings ReadMainSettings(const core::ProfileStore& store) {
 }
 
 void WriteMainSettings(core::ProfileStore& store, const MainSettings& settings) {
-    store.WriteString(core::kSettingSection, core::kPortNameKey, settings.portName);
-    store.WriteString(core::kSettingSection, core::kBaudRateKey, settings.baudRate);
-    store.WriteInteger(core::kSettingSection, core::kParityKey, settings.parityIndex);
-    store.WriteInteger(core::kSettingSection, core::kByteSizeKey, settings.byteSizeIndex);
-    store.WriteInteger(core::kSettingSection, core::kStopBitsKey, settings.stopBitsIndex);
-    store.WriteInteger(core::kSettingSection, core::kTxEncodingKey, settings.txEncoding);
-    store.WriteInteger(core::kSettingSection, core::kRxEncodingKey, settings.rxEncoding);
-    store.WriteBool(core::kSettingSection, core::kTimeStampKey, settings.timeStamps);
-    store.WriteInteger(core::kSettingSection, core::kSendModeKey, settings.sendMode);
-    store.WriteInteger(core::kSettingSection, core::kReceiveModeKey, settings.receiveMode);
-    store.WriteInteger(core::kSettingSection, core::kFrameSplittingKey, settings.frameSplitting);
-    store.WriteBool(core::kSettingSection, core::kReconnectKey, settings.reconnect);
+    core::ProfileBatch batch(store);
+    batch.WriteString(core::kSettingSection, core::kPortNameKey, settings.portName);
+    batch.WriteString(core::kSettingSection, core::kBaudRateKey, settings.baudRate);
+    batch.WriteInteger(core::kSettingSection, core::kParityKey, settings.parityIndex);
+    batch.WriteInteger(core::kSettingSection, core::kByteSizeKey, settings.byteSizeIndex);
+    batch.WriteInteger(core::kSettingSection, core::kStopBitsKey, settings.stopBitsIndex);
+    batch.WriteInteger(core::kSettingSection, core::kTxEncodingKey, settings.txEncoding);
+    batch.WriteInteger(core::kSettingSection, core::kRxEncodingKey, settings.rxEncoding);
+    batch.WriteBool(core::kSettingSection, core::kTimeStampKey, settings.timeStamps);
+    batch.WriteInteger(core::kSettingSection, core::kSendModeKey, settings.sendMode);
+    batch.WriteInteger(core::kSettingSection, core::kReceiveModeKey, settings.receiveMode);
+    batch.WriteInteger(core::kSettingSection, core::kFrameSplittingKey, settings.frameSplitting);
+    batch.WriteBool(core::kSettingSection, core::kReconnectKey, settings.reconnect);
+    batch.Commit();
 }
 
 } // namespace app

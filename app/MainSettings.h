@@ -29,8 +29,8 @@ struct MainSettings {
 
 // Reads every key, one at a time, in the creation order; absent keys give the defaults.
 MainSettings ReadMainSettings(const core::ProfileStore& store);
-// Writes every key in the closing order. A refused write throws core::AppError; the keys
-// written before it keep their new values.
+// Writes every key in the closing order, in one rewrite of the file. A refused write throws
+// core::AppError and writes none of them.
 void WriteMainSettings(core::ProfileStore& store, const MainSettings& settings);
 
 } // namespace app

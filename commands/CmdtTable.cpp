@@ -71,12 +71,14 @@ CmdtTable LoadCmdtTable(const core::ProfileStore& store) {
 }
 
 void StoreCmdtTable(core::ProfileStore& store, const CmdtTable& table) {
-    VisitInWriteOrder(table, [&store](const QString& key, const auto& value) {
+    core::ProfileBatch batch(store);
+    VisitInWriteOrder(table, [&batch](const QString& key, const auto& value) {
         if constexpr (kIsFlag<decltype(value)>)
-            store.WriteBool(core::kCmdtSection, key, value);
+            batch.WriteBool(core::kCmdtSection, key, value);
         else
-            store.WriteString(core::kCmdtSection, key, value);
+            batch.WriteString(core::kCmdtSection, key, value);
     });
+    batch.Commit();
 }
 
 } // namespace commands

@@ -47,8 +47,8 @@ QStringList CmdtKeysInWriteOrder();
 
 // Every key read with its default; a file without the section gives the defaults.
 CmdtTable LoadCmdtTable(const core::ProfileStore& store);
-// Writes the 83 keys one at a time in write order; throws core::AppError "Unable to write to
-// %s" at the first key that cannot be written (the keys before it stay written).
+// Writes the 83 keys in write order, in one rewrite of the file; throws core::AppError "Unable
+// to write to %s" when the file cannot be written, and then writes none of them.
 void StoreCmdtTable(core::ProfileStore& store, const CmdtTable& table);
 
 } // namespace commands

@@ -359,12 +359,12 @@ void TForm9::Button53Click() {
 bool TForm9::FormCloseQuery() {
     if (!ui::ConfirmWindowClose())
         return false;
-    WriteCmdtSection(core::SettingsFilePath());
+    ui::saveOnClose([this] { WriteCmdtSection(core::SettingsFilePath()); });
     return true;
 }
 
 void TForm9::closeEvent(QCloseEvent* event) {
-    // Stays open unless the user confirmed and the table was written.
+    // Stays open unless the user confirmed.
     ui::closeOnlyIf(*event, [this] { return FormCloseQuery(); });
 }
 

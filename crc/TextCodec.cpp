@@ -105,37 +105,6 @@ size_t CharacterLength(const Position& position) {
     return 2;
 }
 
-// The length of the well-formed UTF-8 sequence at position i (no overlong forms, no surrogates,
-// nothing above U+10FFFF), or 0 when it is not one.
-qsizetype Utf8SequenceLength(QByteArrayView bytes, qsizetype i) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80)
-        return 1;
-    int continuation = 0;
-    char32_t minimum = 0;
-    char32_t code = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        continuation = 1, minimum = 0x80, code = lead & 0x1FU;
-    } else if ((lead & 0xF0) == 0xE0) {
-        continuation = 2, minimum = 0x800, code = lead & 0x0FU;
-    } else if ((lead & 0xF8) == 0xF0) {
-        continuation = 3, minimum = 0x10000, code = lead & 0x07U;
-    } else {
-        return 0;
-    }
-    if (i + continuation >= bytes.size())
-        return 0;
-    for (int k = 1; k <= continuation; ++k) {
-        const auto next = static_cast<unsigned char>(bytes[i + k]);
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (next & 0x3FU);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0;
-    return continuation + 1;
-}
-
 // A surrogate without its partner at unit index i of UTF-16LE bytes holding unitCount units.
 bool IsLoneSurrogateAt(QByteArrayView bytes, qsizetype i, qsizetype unitCount) {
     const char16_t unit = Utf16UnitAt(bytes.data() + 2 * i);
@@ -224,11 +193,50 @@ QString DecodeText(QByteArrayView bytes, int encoding) {
 }
 
 std::optional<QByteArray> EncodeGbkStrict(const QString& text) {
-    return EncodeUtf16Input(text, kGbkCharset, true);
+    std::optional<QByteArray> bytes = EncodeUtf16Input(text, kGbkCharset, true);
+    // glibc drops some characters without a word (the tag characters U+E0000 to U+E007F).
+    if (bytes && DecodeGbk(*bytes) != text)
+        return std::nullopt;
+    return bytes;
 }
 
 QString DecodeGbk(QByteArrayView bytes) {
     return DecodeWithCharset(bytes, kGbkCharset);
+}
+
+bool IsValidGbk(QByteArrayView bytes) {
+    const iconv_t descriptor = Converter(kUtf16LE, kGbkCharset);
+    return descriptor != nullptr &&
+           RunIconv(descriptor, bytes, [](QByteArray&, Position&) { return false; }).has_value();
+}
+
+qsizetype Utf8SequenceLength(QByteArrayView bytes, qsizetype i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80)
+        return 1;
+    int continuation = 0;
+    char32_t minimum = 0;
+    char32_t code = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        continuation = 1, minimum = 0x80, code = lead & 0x1FU;
+    } else if ((lead & 0xF0) == 0xE0) {
+        continuation = 2, minimum = 0x800, code = lead & 0x0FU;
+    } else if ((lead & 0xF8) == 0xF0) {
+        continuation = 3, minimum = 0x10000, code = lead & 0x07U;
+    } else {
+        return 0;
+    }
+    if (i + continuation >= bytes.size())
+        return 0;
+    for (int k = 1; k <= continuation; ++k) {
+        const auto next = static_cast<unsigned char>(bytes[i + k]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (next & 0x3FU);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return continuation + 1;
 }
 
 bool IsValidUtf8(QByteArrayView bytes) {

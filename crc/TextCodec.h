@@ -32,10 +32,16 @@ QString DecodeUtf16LE(QByteArrayView bytes);
 QByteArray EncodeText(const QString& text, int encoding);
 QString DecodeText(QByteArrayView bytes, int encoding);
 
-// GBK (code page 936) for the settings files: nullopt when a character has no GBK form.
+// GBK (code page 936) for the settings files: nullopt when a character has no GBK form that
+// decodes back to it.
 std::optional<QByteArray> EncodeGbkStrict(const QString& text);
 // Undecodable bytes become U+FFFD.
 QString DecodeGbk(QByteArrayView bytes);
+bool IsValidGbk(QByteArrayView bytes);
+
 bool IsValidUtf8(QByteArrayView bytes);
+// The length of the well-formed UTF-8 sequence at index i (no overlong forms, no surrogates,
+// nothing above U+10FFFF), or 0 when none starts there.
+qsizetype Utf8SequenceLength(QByteArrayView bytes, qsizetype i);
 
 } // namespace crc

@@ -11,18 +11,18 @@ namespace datalog {
 
 namespace {
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-const QString kTimeFormat = QStringLiteral("HH:mm:ss");
+const QString kDateFormat = QStringLiteral("yyyy/M/d");
+const QString kTimeFormat = QStringLiteral("H:mm:ss");
 
 QStringList DateFormats() {
     const QLocale locale;
-    return {kDateFormat, QStringLiteral("yyyy/M/d"), locale.dateFormat(QLocale::ShortFormat),
+    return {kDateFormat, QStringLiteral("yyyy-MM-dd"), locale.dateFormat(QLocale::ShortFormat),
             locale.dateFormat(QLocale::LongFormat)};
 }
 
 QStringList TimeFormats() {
     const QLocale locale;
-    return {kTimeFormat, QStringLiteral("H:mm:ss"), locale.timeFormat(QLocale::LongFormat),
+    return {kTimeFormat, QStringLiteral("HH:mm:ss"), locale.timeFormat(QLocale::LongFormat),
             locale.timeFormat(QLocale::ShortFormat)};
 }
 
@@ -71,11 +71,13 @@ QueryRange ReadQueryRange(const core::ProfileStore& store) {
 }
 
 void WriteQueryRange(core::ProfileStore& store, const QueryRange& range) {
-    store.WriteString(core::kSettingSection, core::kRecordCountKey, range.countText);
-    store.WriteString(core::kSettingSection, core::kStartDateKey, FormatStoredDate(range.startDate));
-    store.WriteString(core::kSettingSection, core::kStartTimeKey, FormatStoredTime(range.startTime));
-    store.WriteString(core::kSettingSection, core::kEndDateKey, FormatStoredDate(range.endDate));
-    store.WriteString(core::kSettingSection, core::kEndTimeKey, FormatStoredTime(range.endTime));
+    core::ProfileBatch(store)
+        .WriteString(core::kSettingSection, core::kRecordCountKey, range.countText)
+        .WriteString(core::kSettingSection, core::kStartDateKey, FormatStoredDate(range.startDate))
+        .WriteString(core::kSettingSection, core::kStartTimeKey, FormatStoredTime(range.startTime))
+        .WriteString(core::kSettingSection, core::kEndDateKey, FormatStoredDate(range.endDate))
+        .WriteString(core::kSettingSection, core::kEndTimeKey, FormatStoredTime(range.endTime))
+        .Commit();
 }
 
 } // namespace datalog

@@ -23,9 +23,10 @@ struct QueryRange {
     QTime endTime;
 };
 
-// Dates are written "yyyy-MM-dd" and times "HH:mm:ss". Reading also takes the locale's short
-// and long formats and the Chinese Windows defaults "yyyy/M/d" and "H:mm:ss", which the
-// Windows program wrote; anything else is no value.
+// Dates are written "yyyy/M/d" and times "H:mm:ss" ("2021/3/2", "8:05:09"): the short date
+// and long time of the Chinese Windows whose program shares the file, so that it reads them.
+// Reading also takes "yyyy-MM-dd" and "HH:mm:ss", written by earlier versions, and the
+// locale's short and long formats; anything else is no value.
 QString FormatStoredDate(const QDate& date);
 QString FormatStoredTime(const QTime& time);
 std::optional<QDate> ParseStoredDate(const QString& text);
@@ -34,7 +35,8 @@ std::optional<QTime> ParseStoredTime(const QString& text);
 // The five keys in their order; missing or unreadable values give "1000", 1899-12-30 and
 // 00:00:00. The caller replaces the end by the current moment.
 QueryRange ReadQueryRange(const core::ProfileStore& store);
-// The five keys in their order; throws core::AppError "Unable to write to <path>".
+// The five keys in their order, in one rewrite of the file; throws core::AppError "Unable to
+// write to <path>".
 void WriteQueryRange(core::ProfileStore& store, const QueryRange& range);
 
 } // namespace datalog

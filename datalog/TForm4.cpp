@@ -312,13 +312,15 @@ bool TForm4::FormCloseQuery() {
     if (!ui::ConfirmWindowClose())
         return false;
     m_resultSet->clear();
-    core::ProfileStore store(core::SettingsFilePath());
-    WriteQueryRange(store, CurrentRange());
+    ui::saveOnClose([this] {
+        core::ProfileStore store(core::SettingsFilePath());
+        WriteQueryRange(store, CurrentRange());
+    });
     return true;
 }
 
 void TForm4::closeEvent(QCloseEvent* event) {
-    // Stays open unless the user confirmed and the keys were written.
+    // Stays open unless the user confirmed.
     ui::closeOnlyIf(*event, [this] { return FormCloseQuery(); });
 }
 

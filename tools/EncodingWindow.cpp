@@ -118,9 +118,10 @@ void TForm7::Apply() {
         m_mainWindow.SetTXEncoding(*encoding);
     if (const auto encoding = EncodingFromText(m_comboBox2->currentText()))
         m_mainWindow.SetRXEncoding(*encoding);
-    core::ProfileStore store(core::SettingsFilePath());
-    store.WriteInteger(core::kSettingSection, core::kTxEncodingKey, m_mainWindow.TXEncoding());
-    store.WriteInteger(core::kSettingSection, core::kRxEncodingKey, m_mainWindow.RXEncoding());
+    core::ProfileBatch(core::ProfileStore(core::SettingsFilePath()))
+        .WriteInteger(core::kSettingSection, core::kTxEncodingKey, m_mainWindow.TXEncoding())
+        .WriteInteger(core::kSettingSection, core::kRxEncodingKey, m_mainWindow.RXEncoding())
+        .Commit();
     hide();
 }
 

@@ -20,4 +20,8 @@ void closeOnlyIf(QCloseEvent& event, const std::function<bool()>& mayClose) {
     });
 }
 
+void saveOnClose(const std::function<void()>& save) {
+    Guarded(save);
+}
+
 } // namespace ui

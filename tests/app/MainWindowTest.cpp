@@ -146,14 +146,18 @@ TEST_F(MainWindowTest, ChangedSettingsSurviveARestart) {
     EXPECT_EQ(Window().RXEncoding(), 1);
 }
 
-TEST_F(MainWindowTest, ReadOnlySettingsFileKeepsTheWindowOpen) {
+// A settings file that ships without write bits must not keep the program from ending.
+TEST_F(MainWindowTest, ReadOnlySettingsFileIsToldOnceAndTheProgramEnds) {
     testsupport::WriteFileBytes(SettingsPath(), "[Setting]\r\n");
     QFile::setPermissions(SettingsPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     Window();
-    EXPECT_FALSE(Window().close());
+    m_messages.answerNext(MessageAnswer::Yes);
+    EXPECT_TRUE(Window().close());
+    ASSERT_EQ(m_messages.count(), 2);
+    EXPECT_EQ(m_messages.shown().first().text, "您将要关闭此窗口，是否继续？");
     EXPECT_EQ(m_messages.lastText(), "Unable to write to " + SettingsPath());
     EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Error);
-    EXPECT_EQ(m_quitCalls, 0);
+    EXPECT_EQ(m_quitCalls, 1);
     EXPECT_EQ(testsupport::ReadFileBytes(SettingsPath()), "[Setting]\r\n");
     QFile::setPermissions(SettingsPath(), QFile::ReadOwner | QFile::WriteOwner);
 }

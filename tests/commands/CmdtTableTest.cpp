@@ -88,6 +88,45 @@ TEST(CmdtTable, NewFileHoldsTheSectionInWriteOrderWithFlagsAsOneAndZero) {
     EXPECT_EQ(LoadCmdtTable(core::ProfileStore(path)), table);
 }
 
+// An exported table imports back exactly, Chinese commands and variant names included, also
+// those whose GBK bytes are valid UTF-8 and once came back garbled.
+TEST(CmdtTable, ExportedTableImportsBackExactly) {
+    const QString texts[] = {QStringLiteral("停止"),     QStringLiteral("状态"),   QStringLiteral("写"),
+                             QStringLiteral("水"),       QStringLiteral("时"),     QStringLiteral("帧"),
+                             QStringLiteral("查询温度"), QStringLiteral("唷班啊"), QStringLiteral("€ 5")};
+    CmdtTable table;
+    for (int i = 0; i < commands::kRowCount; ++i) {
+        table.rows[i].command = texts[i % std::size(texts)] + QString::number(i);
+        table.rows[i].variant = i % 2 ? QStringLiteral("CRC16定义") : texts[(i + 3) % std::size(texts)];
+    }
+    table.rows[2].period = QStringLiteral("500");
+    table.rows[2].autoSend = true;
+    table.hexMode = false;
+    table.bottomVariant = QStringLiteral("CRC-CCITT定义");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.cmdt"));
+    core::ProfileStore store(path);
+    commands::StoreCmdtTable(store, table);
+    EXPECT_EQ(LoadCmdtTable(core::ProfileStore(path)), table);
+
+    table.rows[0].command = QStringLiteral("停止 \U0001F6D1"); // no GBK form: the file turns UTF-8
+    commands::StoreCmdtTable(store, table);
+    EXPECT_TRUE(testsupport::ReadFileBytes(path).startsWith("\xEF\xBB\xBF[Cmdt]\r\n"));
+    EXPECT_EQ(LoadCmdtTable(core::ProfileStore(path)), table);
+}
+
+TEST(CmdtTable, WindowsCommandSetReads) {
+    const CmdtTable table =
+        LoadCmdtTable(core::ProfileStore(testsupport::FixturePath(QStringLiteral("windows-gbk.cmdt"))));
+    EXPECT_EQ(table.rows[3].command, QStringLiteral("查询温度"));
+    EXPECT_EQ(table.rows[0].variant, QStringLiteral("CRC16定义"));
+    EXPECT_EQ(table.rows[1].variant, QStringLiteral("CRC-CCITT定义"));
+    EXPECT_EQ(table.rows[5].variant, QStringLiteral("CRC-CCITT (Kermit)"));
+    EXPECT_EQ(table.rows[2].period, QStringLiteral("500"));
+    EXPECT_TRUE(table.rows[2].autoSend);
+    EXPECT_FALSE(table.hexMode);
+}
+
 TEST(CmdtTable, WritingKeepsTheFilesOtherSections) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("vorfi.dll"));

@@ -471,19 +471,22 @@ TEST_F(CommandWindowTest, CloseAsksThenSavesAndHides) {
     EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Question);
     EXPECT_EQ(m_messages.shown().last().buttons, ui::MessageButtons::YesNo);
 
-    // A settings file that cannot be written keeps the window open.
-    const QString lockedFolder = path(QStringLiteral("locked"));
-    ASSERT_TRUE(QDir().mkpath(lockedFolder));
-    ASSERT_EQ(::chmod(QFile::encodeName(lockedFolder).constData(), 0555), 0);
-    core::SetSettingsFilePath(lockedFolder + QStringLiteral("/vorfi.dll"));
+    // A settings file without write bits is told once, and the window closes all the same.
+    const QString readOnly = path(QStringLiteral("read-only.dll"));
+    testsupport::WriteFileBytes(readOnly, "[Cmdt]\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    core::SetSettingsFilePath(readOnly);
+    m_messages.clear();
     m_messages.answerNext(ui::MessageAnswer::Yes);
     window().close();
-    EXPECT_TRUE(window().isVisible());
-    EXPECT_TRUE(m_messages.lastText().startsWith(QStringLiteral("Unable to write to ")));
+    EXPECT_FALSE(window().isVisible());
+    ASSERT_EQ(m_messages.count(), 2);
+    EXPECT_EQ(m_messages.lastText(), QStringLiteral("Unable to write to ") + readOnly);
     EXPECT_EQ(m_messages.lastCaption(), core::kApplicationTitle);
-    ::chmod(QFile::encodeName(lockedFolder).constData(), 0755);
+    EXPECT_EQ(testsupport::ReadFileBytes(readOnly), "[Cmdt]\r\n");
 
     core::SetSettingsFilePath(settings);
+    window().show();
     m_messages.answerNext(ui::MessageAnswer::Yes);
     window().close();
     EXPECT_FALSE(window().isVisible());

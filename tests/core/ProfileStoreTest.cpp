@@ -191,13 +191,14 @@ TEST_F(ProfileStoreTest, WindowsGbkFilesAreReadAndWrittenBackInGbk) {
     EXPECT_TRUE(commandSet.ReadBool("Cmdt", "ADASDHFER19", false));
 }
 
-TEST_F(ProfileStoreTest, ACharacterOutsideGbkMakesTheFileUtf8UntilItIsGone) {
+TEST_F(ProfileStoreTest, ACharacterOutsideGbkMakesTheFileMarkedUtf8UntilItIsGone) {
     const QString file = copyFixture("windows-gbk.cmdt");
     const QByteArray original = ReadFileBytes(file);
     core::ProfileStore store(file);
     const QString emoji = QStringLiteral("温度 \U0001F321");
     store.WriteString("Cmdt", "ADASDAFER6", emoji);
     const QByteArray utf8 = ReadFileBytes(file);
+    EXPECT_TRUE(utf8.startsWith("\xEF\xBB\xBF[Cmdt]\r\n"));
     EXPECT_TRUE(utf8.contains(QStringLiteral("ADASDAFER4=查询温度\r\n").toUtf8()));
     EXPECT_TRUE(utf8.contains(QStringLiteral("ADASDFFER1=CRC16定义\r\n").toUtf8()));
     EXPECT_EQ(store.ReadString("Cmdt", "ADASDAFER6", {}), emoji);
@@ -205,6 +206,121 @@ TEST_F(ProfileStoreTest, ACharacterOutsideGbkMakesTheFileUtf8UntilItIsGone) {
 
     store.WriteString("Cmdt", "ADASDAFER6", QString());
     EXPECT_EQ(ReadFileBytes(file), original); // every character fits GBK again
+}
+
+// The GBK bytes of these words are valid UTF-8 (停止 is CD A3 D6 B9), and so once read back
+// garbled; a few GBK texts even look like UTF-8 of three- or four-byte characters.
+TEST_F(ProfileStoreTest, ChineseTextReadsBackExactly) {
+    const QString words[] = {
+        QStringLiteral("停止"),   QStringLiteral("状"),   QStringLiteral("态"),
+        QStringLiteral("写"),     QStringLiteral("水"),   QStringLiteral("时"),
+        QStringLiteral("状态"),   QStringLiteral("帧"),   QStringLiteral("€"),
+        QStringLiteral("唷班啊"), QStringLiteral("稹啊"), QStringLiteral("查询温度"),
+        QStringLiteral("한국어"), QStringLiteral("Köln"), QStringLiteral("温度 \U0001F321")};
+    for (const QString& word : words) {
+        const QString file = path(QStringLiteral("words.cmdt"));
+        QFile::remove(file);
+        core::ProfileStore store(file);
+        store.WriteString("Cmdt", "ADASDAFER1", word);
+        store.WriteString("Cmdt", "ADASDFFER1", QStringLiteral("CRC16定义"));
+        EXPECT_EQ(store.ReadString("Cmdt", "ADASDAFER1", {}), word) << word.toStdString();
+        EXPECT_EQ(store.ReadString("Cmdt", "ADASDFFER1", {}), QStringLiteral("CRC16定义"))
+            << word.toStdString();
+    }
+    // What fits GBK is written in GBK, as the Windows program reads it.
+    EXPECT_EQ(ReadFileBytes(path(QStringLiteral("words.cmdt"))).left(3), QByteArray("\xEF\xBB\xBF"));
+    core::ProfileStore store(path());
+    store.WriteString("Cmdt", "ADASDAFER1", QStringLiteral("停止"));
+    EXPECT_EQ(ReadFileBytes(path()), QByteArray("[Cmdt]\r\nADASDAFER1=\xCD\xA3\xD6\xB9\r\n"));
+}
+
+TEST_F(ProfileStoreTest, FilesOfTheWindowsProgramAndOfEarlierVersionsRead) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString command;
+    } cases[] = {
+        // Windows, GBK: the only Chinese text is valid UTF-8 of two-byte characters.
+        {"windowsStop", "[Cmdt]\r\nADASDAFER1=\xCD\xA3\xD6\xB9\r\nADASDFFER1=\xD7\xB4\xCC\xAC\r\n",
+         QStringLiteral("停止")},
+        {"windowsEuro", "[Cmdt]\r\nADASDAFER1=\x80 5\r\n", QStringLiteral("€ 5")},
+        // Earlier versions wrote UTF-8 without a mark when a character had no GBK form.
+        {"earlierEmoji",
+         QStringLiteral("[Cmdt]\nADASDAFER1=温度 \U0001F321\nADASDFFER1=CRC16定义\n").toUtf8(),
+         QStringLiteral("温度 \U0001F321")},
+        {"earlierHangul", QStringLiteral("[Cmdt]\r\nADASDAFER1=停止 한국어\r\n").toUtf8(),
+         QStringLiteral("停止 한국어")},
+        // A mark makes it UTF-8 whatever follows.
+        {"marked", "\xEF\xBB\xBF[Cmdt]\r\nADASDAFER1=\xC3\xB6\r\n", QStringLiteral("ö")},
+    };
+    for (const auto& c : cases) {
+        WriteFileBytes(path(), c.bytes);
+        core::ProfileStore store(path());
+        EXPECT_EQ(store.ReadString("Cmdt", "ADASDAFER1", {}), c.command) << c.name;
+        // A write keeps what stood there.
+        store.WriteString("Cmdt", "ADASDAFER2", QStringLiteral("写入"));
+        EXPECT_EQ(store.ReadString("Cmdt", "ADASDAFER1", {}), c.command) << c.name;
+        EXPECT_EQ(store.ReadString("Cmdt", "ADASDAFER2", {}), QStringLiteral("写入")) << c.name;
+    }
+    WriteFileBytes(path(), cases[0].bytes);
+    EXPECT_EQ(core::ProfileStore(path()).ReadString("Cmdt", "ADASDFFER1", {}), QStringLiteral("状态"));
+}
+
+// The same keys written one by one and in a batch give the same file, whatever it held.
+TEST_F(ProfileStoreTest, ABatchWritesWhatTheSingleWritesWould) {
+    const QByteArray starts[] = {
+        {}, // no file
+        ReadFileBytes(testsupport::FixturePath("windows-gbk-vorfi.dll")),
+        "[Setting]\nA=1\n[Cmdt]\nADASDAFER1=x", // LF, no line end at the end
+        QStringLiteral("; earlier\r\n[Cmdt]\r\nadasdafer1=温度 \U0001F321\r\n\r\n[Other]\r\nK=v\r\n")
+            .toUtf8(),
+    };
+    const struct {
+        const char* section;
+        const char* key;
+        QString value;
+    } changes[] = {
+        {"Cmdt", "ADASDAFER1", QStringLiteral("停止")},
+        {"Cmdt", "ADASDAFER40", QStringLiteral(" padded ")},
+        {"setting", "a", QStringLiteral("2")},
+        {"New", "K", QStringLiteral("\"quoted\"")},
+        {"Cmdt", "ADASDAFER1", QStringLiteral("01 03")},
+        {"Cmdt", "ADASDFFER17", QStringLiteral("CRC-CCITT定义")},
+    };
+    for (std::size_t i = 0; i < std::size(starts); ++i) {
+        const QString singles = path(QStringLiteral("singles%1.dll").arg(i));
+        const QString batched = path(QStringLiteral("batched%1.dll").arg(i));
+        if (!starts[i].isEmpty()) {
+            WriteFileBytes(singles, starts[i]);
+            WriteFileBytes(batched, starts[i]);
+        }
+        core::ProfileStore single(singles);
+        core::ProfileStore store(batched);
+        core::ProfileBatch batch(store);
+        for (const auto& change : changes) {
+            single.WriteString(change.section, change.key, change.value);
+            batch.WriteString(change.section, change.key, change.value);
+        }
+        batch.WriteInteger("Setting", "INT", -5).WriteBool("Setting", "ON", true);
+        single.WriteInteger("Setting", "INT", -5);
+        single.WriteBool("Setting", "ON", true);
+        EXPECT_EQ(ReadFileBytes(batched), starts[i]) << i << ": nothing before the commit";
+        batch.Commit();
+        EXPECT_EQ(ReadFileBytes(batched), ReadFileBytes(singles)) << i;
+        EXPECT_EQ(store.ReadString("Cmdt", "ADASDAFER1", {}), QStringLiteral("01 03")) << i;
+        EXPECT_EQ(store.ReadString("Cmdt", "ADASDAFER40", {}), QStringLiteral(" padded ")) << i;
+    }
+    EXPECT_EQ(folderListing().size(), 2 * std::size(starts)); // no temporary file left behind
+}
+
+TEST_F(ProfileStoreTest, ARefusedBatchWritesNoKey) {
+    const QString file = copyFixture("windows-gbk-vorfi.dll");
+    const QByteArray original = ReadFileBytes(file);
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther)); // 0444
+    core::ProfileBatch batch{core::ProfileStore(file)};
+    batch.WriteString("Setting", "ADAAREFTDPNAG", "COM9").WriteString("Cmdt", "ADASDAFER1", "AT");
+    EXPECT_THROW(batch.Commit(), core::AppError);
+    EXPECT_EQ(ReadFileBytes(file), original);
 }
 
 TEST_F(ProfileStoreTest, AReadOnlyFileIsRefusedAndLeftAlone) {

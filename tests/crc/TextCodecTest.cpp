@@ -50,6 +50,26 @@ TEST(TextCodec, StrictGbkRefusesCharactersOutsideIt) {
     EXPECT_EQ(crc::EncodeGbkStrict(QStringLiteral("ok😀")), std::nullopt);
     EXPECT_EQ(crc::EncodeGbkStrict(QString(QChar(0xD800))), std::nullopt);
     EXPECT_EQ(crc::EncodeGbkStrict(QString()), QByteArray());
+    // iconv drops a tag character without a word: no form that decodes back to the text.
+    EXPECT_EQ(crc::EncodeGbkStrict(QStringLiteral("停止") + QString::fromUcs4(U"\U000E0041")), std::nullopt);
+}
+
+TEST(TextCodec, GbkValidation) {
+    const struct {
+        QByteArray bytes;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {"plain", true},
+        {"\xCD\xA3\xD6\xB9", true}, // 停止
+        {"\x80", true},             // the euro sign of code page 936
+        {"\x81\x40", true},         // the first pair of the extension
+        {"\xD6\xD0\xCE", false},    // cut short
+        {"\xFF", false},
+        {"\x81\x7F", false}, // no trail byte
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(crc::IsValidGbk(c.bytes), c.valid) << c.bytes.toHex().toStdString();
 }
 
 TEST(TextCodec, Utf8Validation) {

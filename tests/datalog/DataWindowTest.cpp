@@ -2,12 +2,14 @@
 #include "datalog/TForm4.h"
 
 #include "core/DocumentsFolder.h"
-#include "tests/support/IdleMainWindow.h"
+#include "core/ProfileStore.h"
 #include "core/SettingsLocation.h"
 #include "datalog/ExportFileDialog.h"
 #include "datalog/LogDatabase.h"
 #include "datalog/LogQuery.h"
+#include "datalog/ManagementSettings.h"
 #include "tests/datalog/ExportReadBack.h"
+#include "tests/support/IdleMainWindow.h"
 #include "tests/support/MessageScript.h"
 #include "tests/support/TestFiles.h"
 
@@ -214,7 +216,28 @@ TEST_F(DataWindowTest, CountFieldTakesDigitsOnlyAndStopsAtTheCeiling) {
     EXPECT_EQ(edit->text(), QStringLiteral("65535"));
 }
 
-TEST(StoredRangeTextTest, OwnWindowsAndLocaleFormatsReadBack) {
+// Written as the Chinese Windows writes its short date and long time, so that the Windows
+// program reads them; every earlier form still reads.
+TEST(StoredRangeTextTest, WrittenAsWindowsWritesThemAndEveryFormReads) {
+    const struct {
+        QDate date;
+        QTime time;
+        const char* dateText;
+        const char* timeText;
+    } written[] = {
+        {QDate(2021, 3, 2), QTime(8, 5, 9), "2021/3/2", "8:05:09"},
+        {QDate(2021, 3, 28), QTime(23, 59, 59), "2021/3/28", "23:59:59"},
+        {QDate(1899, 12, 30), QTime(0, 0), "1899/12/30", "0:00:00"},
+        {QDate(2022, 11, 10), QTime(10, 0, 0, 999), "2022/11/10", "10:00:00"},
+    };
+    for (const auto& w : written) {
+        EXPECT_EQ(datalog::FormatStoredDate(w.date), QLatin1String(w.dateText));
+        EXPECT_EQ(datalog::FormatStoredTime(w.time), QLatin1String(w.timeText));
+        EXPECT_EQ(datalog::ParseStoredDate(QLatin1String(w.dateText)), w.date);
+        EXPECT_EQ(datalog::ParseStoredTime(QLatin1String(w.timeText)),
+                  QTime(w.time.hour(), w.time.minute(), w.time.second()));
+    }
+
     EXPECT_EQ(datalog::ParseStoredDate(QStringLiteral("1899-12-30")), QDate(1899, 12, 30));
     EXPECT_EQ(datalog::ParseStoredDate(QStringLiteral("2021/1/28")), QDate(2021, 1, 28));
     EXPECT_EQ(datalog::ParseStoredDate(QStringLiteral("2021/01/28")), QDate(2021, 1, 28));
@@ -225,8 +248,6 @@ TEST(StoredRangeTextTest, OwnWindowsAndLocaleFormatsReadBack) {
     EXPECT_EQ(datalog::ParseStoredTime(QStringLiteral("9:05:03")), QTime(9, 5, 3));
     EXPECT_EQ(datalog::ParseStoredTime(QStringLiteral("23:59:59")), QTime(23, 59, 59));
     EXPECT_EQ(datalog::ParseStoredTime(QStringLiteral("25:00:00")), std::nullopt);
-    EXPECT_EQ(datalog::FormatStoredDate(QDate(1899, 12, 30)), QStringLiteral("1899-12-30"));
-    EXPECT_EQ(datalog::FormatStoredTime(QTime(9, 5, 3)), QStringLiteral("09:05:03"));
 }
 
 TEST_F(DataWindowTest, ConfirmedCloseWritesTheFiveKeysAndTheNextWindowReadsThem) {
@@ -246,8 +267,8 @@ TEST_F(DataWindowTest, ConfirmedCloseWritesTheFiveKeysAndTheNextWindowReadsThem)
     EXPECT_FALSE(window.isVisible());
     const QString text = QString::fromUtf8(testsupport::ReadFileBytes(PathOf(QStringLiteral("vorfi.dll"))));
     const QStringList expectedLines{
-        QStringLiteral("ADASDASDW434REWEDWEADA=250"), QStringLiteral("ADASDASDW434DEWEDWEADA=2021-01-28"),
-        QStringLiteral("ADASDASTW434DEWEDWEADA=09:05:03"), QStringLiteral("ADASDASEW434DEWEDWEADA=2022-02-01"),
+        QStringLiteral("ADASDASDW434REWEDWEADA=250"), QStringLiteral("ADASDASDW434DEWEDWEADA=2021/1/28"),
+        QStringLiteral("ADASDASTW434DEWEDWEADA=9:05:03"), QStringLiteral("ADASDASEW434DEWEDWEADA=2022/2/1"),
         QStringLiteral("ADASDASEW434DEWETWEADA=23:59:58")};
     qsizetype from = 0;
     for (const QString& line : expectedLines) {
@@ -261,6 +282,17 @@ TEST_F(DataWindowTest, ConfirmedCloseWritesTheFiveKeysAndTheNextWindowReadsThem)
     EXPECT_EQ(range.countText, QStringLiteral("250"));
     EXPECT_EQ(QDateTime(range.startDate, range.startTime), At("2021-01-28 09:05:03"));
     EXPECT_EQ(range.endDate, QDate::currentDate()); // the stored end never shows
+}
+
+// The range the Windows program stored goes back to the file as it stood.
+TEST_F(DataWindowTest, WindowsRangeIsWrittenBackUnchanged) {
+    const QString settings = PathOf(QStringLiteral("vorfi.dll"));
+    const QByteArray windows =
+        testsupport::ReadFileBytes(testsupport::FixturePath(QStringLiteral("windows-gbk-vorfi.dll")));
+    testsupport::WriteFileBytes(settings, windows);
+    core::ProfileStore store(settings);
+    datalog::WriteQueryRange(store, datalog::ReadQueryRange(store));
+    EXPECT_EQ(testsupport::ReadFileBytes(settings), windows);
 }
 
 TEST_F(DataWindowTest, WindowsWrittenOrUnreadableKeysRead) {
@@ -279,19 +311,20 @@ TEST_F(DataWindowTest, WindowsWrittenOrUnreadableKeysRead) {
     EXPECT_EQ(QDateTime(range.startDate, range.startTime), At("1899-12-30 00:00:00"));
 }
 
-TEST_F(DataWindowTest, RefusedSettingsWriteKeepsTheWindowOpen) {
-    const QString folder = PathOf(QStringLiteral("locked"));
-    ASSERT_TRUE(QDir().mkdir(folder));
-    core::SetSettingsFilePath(folder + QStringLiteral("/vorfi.dll"));
+TEST_F(DataWindowTest, RefusedSettingsWriteIsToldOnceAndTheWindowCloses) {
+    const QString settings = PathOf(QStringLiteral("vorfi.dll"));
+    testsupport::WriteFileBytes(settings, "[Setting]\r\n");
+    QFile::setPermissions(settings, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     auto& window = Window();
     window.show();
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
     m_messages.answerNext(MessageAnswer::Yes);
-    EXPECT_FALSE(window.close());
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(m_messages.lastText().startsWith(QStringLiteral("Unable to write to"))) << m_messages.lastText().toStdString();
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(m_messages.count(), 2);
+    EXPECT_EQ(m_messages.lastText(), QStringLiteral("Unable to write to ") + settings);
     EXPECT_EQ(m_messages.lastCaption(), core::kApplicationTitle);
+    EXPECT_EQ(testsupport::ReadFileBytes(settings), "[Setting]\r\n");
+    QFile::setPermissions(settings, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(DataWindowTest, ClearAsksAndOnYesEmptiesTheLogAndTheGrid) {

@@ -46,4 +46,19 @@ TEST(CloseQuestion, TheWindowClosesOnlyWhenTheQueryAgrees) {
     }
 }
 
+// What a confirmed close writes cannot keep the window open: its failure is told once.
+TEST(CloseQuestion, AFailedSaveIsToldOnceAndTheCloseGoesOn) {
+    testsupport::MessageScript script;
+    QCloseEvent event;
+    ui::closeOnlyIf(event, [] {
+        ui::saveOnClose(
+            [] { throw core::AppError(QStringLiteral("Unable to write to /opt/tool/vorfi.dll")); });
+        return true;
+    });
+    EXPECT_TRUE(event.isAccepted());
+    ASSERT_EQ(script.count(), 1);
+    EXPECT_EQ(script.lastText(), QStringLiteral("Unable to write to /opt/tool/vorfi.dll"));
+    EXPECT_EQ(script.shown().last().icon, ui::MessageIcon::Error);
+}
+
 } // namespace
