@@ -23,12 +23,14 @@
 #include "ui/Guarded.h"
 #include "ui/Launcher.h"
 #include "ui/MessageSeam.h"
+#include "ui/PlainTextEdits.h"
 #include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QGroupBox>
@@ -254,10 +256,10 @@ void TForm1::Button5Click() {
         return;
     }
     if (m_sendMode->ItemIndex() != 1) {
-        SendStr(m_sendPane->toPlainText());
+        SendStr(ui::RawPlainText(*m_sendPane));
         return;
     }
-    const HexSendDecision decision = DecideHexSend(m_sendPane->toPlainText());
+    const HexSendDecision decision = DecideHexSend(ui::RawPlainText(*m_sendPane));
     switch (decision.outcome) {
     case HexSendDecision::Outcome::Blank:
         StopAutoSend();

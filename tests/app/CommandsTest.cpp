@@ -145,6 +145,15 @@ TEST_F(CommandsTest, ChecksumMessages) {
     EXPECT_EQ(m_messages.lastText(), "发送内容不能为空！");
     EXPECT_EQ(m_messages.lastCaption(), "信息提示：");
     EXPECT_EQ(SendPane(), " ");
+
+    // A no-break space is no blank, as in a command row.
+    for (const char* button : {"Button7", "Button8"}) {
+        SetSendPane("01\u00A003");
+        m_messages.clear();
+        Click(button);
+        EXPECT_EQ(m_messages.lastText(), "十六进制输入格式有误！") << button;
+        EXPECT_EQ(SendPane(), "01\u00A003") << button;
+    }
 }
 
 TEST_F(CommandsTest, VariantBoxListsTheElevenNames) {

@@ -4,6 +4,7 @@
 #include "core/SettingsLocation.h"
 #include "core/TimeStamp.h"
 #include "tests/support/ForwardingDevice.h"
+#include "ui/PlainTextEdits.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -126,6 +127,8 @@ void MainWindowTest::StartPort() {
 
 void MainWindowTest::SetSendPane(const QString& text) { SetText("RichEdit2", text); }
 
-QString MainWindowTest::SendPane() { return Find<QPlainTextEdit>("RichEdit2")->toPlainText(); }
+QString MainWindowTest::SendPane() {
+    return ui::RawPlainText(*Find<QPlainTextEdit>("RichEdit2"));
+}
 
 } // namespace apptest

@@ -58,8 +58,9 @@ protected:
     void SetItemIndex(const char* groupName, int index);
     void StartPort(); // on the pseudo-terminal; expects the running state
     void SetSendPane(const QString& text);
-    QString SendPane();
+    QString SendPane(); // as typed, no-break spaces included
     QString SettingsPath() const { return m_dir.filePath(QStringLiteral("vorfi.dll")); }
+    QString LogPath() const { return m_dir.filePath(QStringLiteral("vorsoc.dll")); }
     QString MonitorText() { return Window().Monitor().PaneText(); }
 
     QTemporaryDir m_dir;
