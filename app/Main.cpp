@@ -153,7 +153,9 @@ MainSettings TForm1::CurrentSettings() const {
 }
 
 void TForm1::OpenLog() {
-    const QString fileName = m_options.logFileName.isEmpty() ? datalog::kLogFileName : m_options.logFileName;
+    const QString fileName = m_options.logFileName.isEmpty()
+                                 ? QDir(core::LogFolder()).filePath(datalog::kLogFileName)
+                                 : m_options.logFileName;
     try {
         m_log->Open(fileName);
         m_receivePath.SetLog(m_log.get());

@@ -75,7 +75,7 @@ enum class SecondaryWindow { DataManagement, Commands, SineGenerator, CosineGene
 // What the main window takes from outside (tests point these at their own folders).
 struct MainWindowOptions {
     QString sysfsRoot = QStringLiteral("/sys/class/tty"); // where the port list comes from
-    QString logFileName;                                  // empty: "vorsoc.dll" in the current folder
+    QString logFileName;                                  // empty: "vorsoc.dll" in core::LogFolder()
     std::function<void()> quitApplication;                // empty: QCoreApplication::exit(0)
     MonitorLimits monitorLimits;
     std::shared_ptr<comm::SerialDeviceFactory> deviceFactory; // empty: the platform's devices

@@ -302,6 +302,7 @@ TEST_F(CommandsTest, AttachedWindowsGetTheirMenuItemsInPlace) {
 TEST_F(CommandsTest, WindowSetShowsTheAboutWindow) {
     app::MainWindowOptions options;
     options.sysfsRoot = m_dir.filePath("sysfs");
+    options.logFileName = LogPath();
     options.quitApplication = [] {};
     app::WindowSet windows(options);
     app::TForm5& about = windows.Form5();
@@ -333,6 +334,7 @@ protected:
 TEST_F(CommandsTest, YesEndsTheEventLoopWithoutClosingTheOtherWindows) {
     app::MainWindowOptions options; // the real way out: no quit hook
     options.sysfsRoot = m_dir.filePath("sysfs");
+    options.logFileName = LogPath();
     app::WindowSet windows(options);
     QuestioningWindow other;
     other.show();

@@ -90,6 +90,8 @@ void MainWindowTest::TearDown() {
 app::TForm1& MainWindowTest::CreateWindow() {
     app::MainWindowOptions options;
     options.sysfsRoot = m_dir.filePath(QStringLiteral("sysfs"));
+    options.logFileName = LogPath();
+    options.monitorLimits = m_monitorLimits;
     options.quitApplication = [this] { ++m_quitCalls; };
     options.deviceFactory = m_devices;
     m_window = std::make_unique<app::TForm1>(options);

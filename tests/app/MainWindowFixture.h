@@ -68,6 +68,7 @@ protected:
     testsupport::MessageScript m_messages;
     testsupport::PtyPair m_pty;
     std::shared_ptr<RecordingDeviceFactory> m_devices = std::make_shared<RecordingDeviceFactory>();
+    monitor::MonitorLimits m_monitorLimits; // of the window CreateWindow makes
     int m_quitCalls = 0;
     std::unique_ptr<app::TForm1> m_window;
 };

@@ -12,17 +12,24 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimeEdit>
 #include <QTimer>
 
 namespace apptest {
 namespace {
+
+using ui::MessageAnswer;
 
 class WindowSetTest : public MainWindowTest {
 protected:
     app::MainWindowOptions Options() {
         app::MainWindowOptions options;
         options.sysfsRoot = m_dir.filePath("sysfs");
+        options.logFileName = LogPath();
         options.quitApplication = [] {};
         return options;
     }
