@@ -178,6 +178,8 @@ void TForm1::FormCloseQuery(bool& canClose) {
     canClose = false; // until every key is written
     core::ProfileStore store(core::SettingsFilePath());
     WriteMainSettings(store, CurrentSettings());
+    if (m_saveOtherWindows)
+        m_saveOtherWindows();
     canClose = true;
 }
 

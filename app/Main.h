@@ -117,6 +117,9 @@ public:
 
     // The About window shown by ShowAboutWindow (the window set hands it over).
     void SetAboutWindow(QWidget* about) { m_aboutWindow = about; }
+    // What the other windows save when a confirmed close ends the program (the window set hands
+    // it over); it runs after the main window's keys are written.
+    void SetOtherWindowsSave(std::function<void()> save) { m_saveOtherWindows = std::move(save); }
     // Adds the menu item (and for the data management window enables its button) that shows
     // the window; present shows it (by default modeless, raised and activated).
     void AttachWindow(SecondaryWindow which, QWidget& window, std::function<void()> present = {});
@@ -207,6 +210,7 @@ private:
     mutable core::StampCache m_stamps; // shared by the echo and the receive path
     ReceivePath m_receivePath;
     QWidget* m_aboutWindow = nullptr;
+    std::function<void()> m_saveOtherWindows;
 
     // Controls, owned by the window.
     MonitorPane* m_monitor = nullptr;          // RichEdit1

@@ -351,8 +351,12 @@ void TForm9::Button53Click() {
 bool TForm9::FormCloseQuery() {
     if (!ui::ConfirmWindowClose())
         return false;
-    WriteCmdtSection(core::SettingsFilePath());
+    SaveState();
     return true;
+}
+
+void TForm9::SaveState() {
+    WriteCmdtSection(core::SettingsFilePath());
 }
 
 void TForm9::closeEvent(QCloseEvent* event) {

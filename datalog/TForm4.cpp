@@ -312,9 +312,13 @@ bool TForm4::FormCloseQuery() {
     if (!ui::ConfirmWindowClose())
         return false;
     m_resultSet->clear();
+    SaveState();
+    return true;
+}
+
+void TForm4::SaveState() {
     core::ProfileStore store(core::SettingsFilePath());
     WriteQueryRange(store, CurrentRange());
-    return true;
 }
 
 void TForm4::closeEvent(QCloseEvent* event) {
