@@ -413,7 +413,9 @@ void TForm1::N15Click() { StartTool(kCalculators, QStringLiteral("计算器")); 
 
 void TForm1::SaveMonitorPane(DataFileKind kind) {
     const QString folder = DataFolder(core::DocumentsFolder(), kind);
-    WriteDataFile(DataFilePath(folder, kind, core::GetFileStampStr()), DataFileContent(m_monitor->PaneText()));
+    const QString paneText = m_monitor->PaneText(); // the queued entries first: they may drop more
+    WriteDataFile(DataFilePath(folder, kind, core::GetFileStampStr()),
+                  DataFileContent(paneText, m_monitor->DroppedEntries()));
 }
 
 void TForm1::OpenDataFolder(DataFileKind kind) {

@@ -193,6 +193,19 @@ TEST_F(CommandsTest, SavingWritesThePaneWithCrLfInTheStampedFile) {
     EXPECT_EQ(m_messages.count(), 0);
 }
 
+TEST_F(CommandsTest, ASavedPaneSaysHowManyEntriesItsBoundsDropped) {
+    m_monitorLimits = {2, 1000};
+    for (const char* entry : {"TX: 01  ", "RX: 02  ", "TX: 03  "})
+        Window().Monitor().AppendEntry(entry, app::kTxEntryColour);
+    Trigger("N21");
+    EXPECT_EQ(testsupport::ReadFileBytes(m_documents + "/Vornic/TX/TX20210302003005123.txt"),
+              QByteArray("（已省略较早的 1 条记录）\r\nRX: 02  \r\nTX: 03  \r\n"));
+    Trigger("N4");
+    Trigger("N19");
+    EXPECT_EQ(testsupport::ReadFileBytes(m_documents + "/Vornic/RX/RX20210302003005123.txt"),
+              QByteArray("\r\n"));
+}
+
 TEST_F(CommandsTest, AFailedSaveNamesTheFileAndLeavesNothing) {
     const QString folder = m_documents + "/Vornic/RX";
     QDir().mkpath(folder);
