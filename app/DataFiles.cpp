@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/WriteBits.h"
 #include "crc/TextCodec.h"
+#include "monitor/MonitorEntries.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +22,11 @@ QString DataFilePath(const QString& folder, DataFileKind kind, const QString& fi
     return QDir(folder).filePath(prefix + fileStamp + QStringLiteral(".txt"));
 }
 
-QByteArray DataFileContent(const QString& paneText) {
+QByteArray DataFileContent(const QString& paneText, qint64 droppedEntries) {
     const QString crlf = QStringLiteral("\r\n");
-    return crc::EncodeAnsi(paneText.split(QLatin1Char('\n')).join(crlf) + crlf);
+    const QString notice =
+        droppedEntries > 0 ? monitor::DroppedEntriesNotice(droppedEntries) + crlf : QString();
+    return crc::EncodeAnsi(notice + paneText.split(QLatin1Char('\n')).join(crlf) + crlf);
 }
 
 void EnsureFolder(const QString& folder) {

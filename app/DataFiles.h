@@ -13,8 +13,9 @@ QString DataFolder(const QString& documentsFolder, DataFileKind kind);
 // The file in that folder for a stamp: "RX20210302003005123.txt".
 QString DataFilePath(const QString& folder, DataFileKind kind, const QString& fileStamp);
 // The pane's lines joined by CR LF, one more CR LF at the end, in the locale's character set
-// without a byte-order mark.
-QByteArray DataFileContent(const QString& paneText);
+// without a byte-order mark. When the pane's bounds dropped entries, the line that says how
+// many comes first, as it does in the pane.
+QByteArray DataFileContent(const QString& paneText, qint64 droppedEntries = 0);
 
 // Creates the missing folders and writes the file whole, replacing one of the same name.
 // On failure throws core::AppError naming the file; no partial file is left behind.

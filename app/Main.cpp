@@ -28,6 +28,7 @@
 #include "ui/Guarded.h"
 #include "ui/Launcher.h"
 #include "ui/MessageSeam.h"
+#include "ui/PlainTextEdits.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAbstractItemView>
@@ -35,6 +36,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QGroupBox>
@@ -193,7 +195,9 @@ MainSettings TForm1::CurrentSettings() const {
 }
 
 void TForm1::OpenLog() {
-    const QString fileName = m_options.logFileName.isEmpty() ? datalog::kLogFileName : m_options.logFileName;
+    const QString fileName = m_options.logFileName.isEmpty()
+                                 ? QDir(core::LogFolder()).filePath(datalog::kLogFileName)
+                                 : m_options.logFileName;
     try {
         m_log->Open(fileName);
         m_receivePath.SetLog(m_log.get());
@@ -216,6 +220,8 @@ void TForm1::FormCloseQuery(bool& canClose) {
     ui::saveOnClose([this] {
         core::ProfileStore store(core::SettingsFilePath());
         WriteMainSettings(store, CurrentSettings());
+        if (m_saveOtherWindows)
+            m_saveOtherWindows();
     });
     canClose = true;
 }
@@ -375,10 +381,10 @@ void TForm1::Button5Click() {
         return;
     }
     if (m_sendMode->ItemIndex() != 1) {
-        SendStr(m_sendPane->toPlainText());
+        SendStr(ui::RawPlainText(*m_sendPane));
         return;
     }
-    const HexSendDecision decision = DecideHexSend(m_sendPane->toPlainText());
+    const HexSendDecision decision = DecideHexSend(ui::RawPlainText(*m_sendPane));
     switch (decision.outcome) {
     case HexSendDecision::Outcome::Blank:
         StopAutoSend();
@@ -563,7 +569,9 @@ void TForm1::N15Click() { StartTool(kCalculators, QStringLiteral("计算器")); 
 
 void TForm1::SaveMonitorPane(DataFileKind kind) {
     const QString folder = DataFolder(core::DocumentsFolder(), kind);
-    WriteDataFile(DataFilePath(folder, kind, core::GetFileStampStr()), DataFileContent(m_monitor->PaneText()));
+    const QString paneText = m_monitor->PaneText(); // the queued entries first: they may drop more
+    WriteDataFile(DataFilePath(folder, kind, core::GetFileStampStr()),
+                  DataFileContent(paneText, m_monitor->DroppedEntries()));
 }
 
 void TForm1::OpenDataFolder(DataFileKind kind) {

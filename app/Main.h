@@ -81,7 +81,7 @@ enum class SecondaryWindow { DataManagement, Commands, SineGenerator, CosineGene
 // What the main window takes from outside (tests point these at their own folders).
 struct MainWindowOptions {
     QString sysfsRoot = QStringLiteral("/sys/class/tty"); // where the port list comes from
-    QString logFileName;                                  // empty: "vorsoc.dll" in the current folder
+    QString logFileName;                                  // empty: "vorsoc.dll" in core::LogFolder()
     std::function<void()> quitApplication;                // empty: QCoreApplication::exit(0)
     MonitorLimits monitorLimits;
     std::shared_ptr<comm::SerialDeviceFactory> deviceFactory; // empty: the platform's devices
@@ -129,6 +129,9 @@ public:
 
     // The About window shown by ShowAboutWindow (the window set hands it over).
     void SetAboutWindow(QWidget* about) { m_aboutWindow = about; }
+    // What the other windows save when a confirmed close ends the program (the window set hands
+    // it over); it runs after the main window's keys are written.
+    void SetOtherWindowsSave(std::function<void()> save) { m_saveOtherWindows = std::move(save); }
     // Adds the menu item (and for the data management window enables its button) that shows
     // the window; present shows it (by default modeless, raised and activated).
     void AttachWindow(SecondaryWindow which, QWidget& window, std::function<void()> present = {});
@@ -236,6 +239,7 @@ private:
     bool m_portLost = false; // closed because its device went away, until the next open
     std::unique_ptr<ReconnectWatch> m_reconnectWatch;
     std::unique_ptr<PortListWatch> m_portListWatch;
+    std::function<void()> m_saveOtherWindows;
 
     // Controls, owned by the window.
     MonitorPane* m_monitor = nullptr;          // RichEdit1

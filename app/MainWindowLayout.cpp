@@ -10,6 +10,7 @@
 #include "crc/Unit_CRC.h"
 #include "ui/DigitKeyFilter.h"
 #include "ui/Guarded.h"
+#include "ui/PlainTextEdits.h"
 #include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -205,6 +206,7 @@ QWidget* TForm1::BuildSendGroup() {
     QGroupBox* group = PaneGroup(QStringLiteral("命令发送区"), QStringLiteral("RichEdit2"), m_sendPane);
     m_sendPane->setFont(PaneFont());
     m_sendPane->setMinimumWidth(360);
+    ui::WrapLongWordsAnywhere(*m_sendPane); // a pasted hex dump may have no blank
     return group;
 }
 

@@ -34,6 +34,13 @@ WindowSet::WindowSet(TForm1::Options mainOptions) {
 
     m_form9 = std::make_unique<TForm9>(main);
     main.AttachWindow(SecondaryWindow::Commands, *m_form9);
+
+    // The program ends without the other windows' close handlers (they would ask their own
+    // questions), so what those handlers write is written here, in creation order.
+    main.SetOtherWindowsSave([this] {
+        m_form4->SaveState();
+        m_form9->SaveState();
+    });
 }
 
 // The unique_ptr members go in reverse order: the main window, whose log connection and port

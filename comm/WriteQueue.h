@@ -23,10 +23,11 @@ namespace comm {
 //    already 10 s of line time at 1 Mbaud and 91 s at 115200 baud: more would buy nothing but
 //    memory and a longer wait for whatever is sent next.
 //  - Requests: the main window sends hexadecimal commands one request per byte, so a command
-//    as long as the largest text request (64 KiB) must fit whole. Each queued request costs
-//    about 50 bytes beside its data, so a full count stays near 3 MiB.
+//    as long as the byte bound (a pasted 1 MB hex line holds 512 KiB) must fit whole. Each
+//    queued request costs about 50 bytes beside its data, so a full count stays near 50 MiB:
+//    bounded, and only reached by a command that size.
 inline constexpr std::size_t kMaxQueuedWriteBytes = 1024 * 1024;
-inline constexpr std::size_t kMaxQueuedWriteRequests = 65536;
+inline constexpr std::size_t kMaxQueuedWriteRequests = kMaxQueuedWriteBytes;
 
 struct WriteQueueBounds {
     std::size_t bytes = kMaxQueuedWriteBytes;

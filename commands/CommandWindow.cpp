@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <limits>
 
 namespace commands {
 
@@ -40,6 +41,9 @@ constexpr int kRowTop = 10;
 constexpr int kRowPitch = 30;
 constexpr int kControlHeight = 24;
 constexpr int kBottomRowTop = kRowTop + kRowCount * kRowPitch + 8;
+// A line edit cuts what is typed or pasted at 32767 characters unless told otherwise; a
+// command row keeps a pasted command whole.
+constexpr int kCommandLengthLimit = std::numeric_limits<int>::max();
 
 // Left edge and width of each column; the bottom row reuses the clear and append columns.
 struct Column {
@@ -121,6 +125,7 @@ void TForm9::BuildRows(QWidget* area) {
         row.label = Place(new QLabel(QStringLiteral("%1:").arg(n, 2, 10, QLatin1Char('0')), area),
                           kLabelColumn, top, Numbered("RowLabel", n));
         row.command = Place(new QLineEdit(area), kCommandColumn, top, Numbered("Edit", n));
+        row.command->setMaxLength(kCommandLengthLimit);
         row.clear =
             Place(new QPushButton(QStringLiteral("清空"), area), kClearColumn, top, Numbered("Button", n));
         row.send = Place(new QPushButton(QStringLiteral("发送"), area), kSendColumn, top,
@@ -359,8 +364,12 @@ void TForm9::Button53Click() {
 bool TForm9::FormCloseQuery() {
     if (!ui::ConfirmWindowClose())
         return false;
-    ui::saveOnClose([this] { WriteCmdtSection(core::SettingsFilePath()); });
+    ui::saveOnClose([this] { SaveState(); });
     return true;
+}
+
+void TForm9::SaveState() {
+    WriteCmdtSection(core::SettingsFilePath());
 }
 
 void TForm9::closeEvent(QCloseEvent* event) {

@@ -47,6 +47,10 @@ public:
     void ReadCmdtSection(const QString& iniFile);
     void WriteCmdtSection(const QString& iniFile); // throws core::AppError
 
+    // Writes the table into the settings file, as a confirmed close does; also when the program
+    // ends, which it does without this window's close handler. Throws core::AppError.
+    void SaveState();
+
     void SendRow(int n);
     void TickRow(int n); // as the row's timer runs it
     void ApplyAutoSend(int n);

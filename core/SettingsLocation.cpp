@@ -47,6 +47,17 @@ QString ChooseSettingsFilePath(const QString& executableDir, const QString& conf
     return QDir(configDir).filePath(kSettingsFileName);
 }
 
+QString ChooseLogFolder(const QString& executableDir, const QString& dataDir) {
+    return FolderWritable(executableDir) ? executableDir : dataDir;
+}
+
+QString LogFolder() {
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString chosen = ChooseLogFolder(QCoreApplication::applicationDirPath(), dataDir);
+    QDir().mkpath(chosen);
+    return chosen;
+}
+
 QString SettingsFilePath() {
     std::lock_guard lock(PathMutex());
     if (PathInForce().isEmpty())

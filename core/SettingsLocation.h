@@ -2,6 +2,8 @@
 // Where the settings file "vorfi.dll" lives: beside the executable when a settings file
 // already stands there or that folder is writable; otherwise the same name in the user's
 // configuration folder. Chosen once at start and used by every window.
+// Where the log lives: beside the executable when that folder is writable, otherwise in the
+// user's data folder; never the current folder, which depends on how the program was started.
 #include <QString>
 
 namespace core {
@@ -14,5 +16,12 @@ QString ChooseSettingsFilePath(const QString& executableDir, const QString& conf
 // The path in force; set once by the application at start (and by tests).
 QString SettingsFilePath();
 void SetSettingsFilePath(const QString& path);
+
+// The log's folder, from the two candidates (tests call it directly). Unlike the settings, a
+// log that stands in a folder without write access is not used: the database writes its
+// journal beside it.
+QString ChooseLogFolder(const QString& executableDir, const QString& dataDir);
+// The choice for this program, the data folder created when it is the one chosen.
+QString LogFolder();
 
 } // namespace core

@@ -312,11 +312,13 @@ bool TForm4::FormCloseQuery() {
     if (!ui::ConfirmWindowClose())
         return false;
     m_resultSet->clear();
-    ui::saveOnClose([this] {
-        core::ProfileStore store(core::SettingsFilePath());
-        WriteQueryRange(store, CurrentRange());
-    });
+    ui::saveOnClose([this] { SaveState(); });
     return true;
+}
+
+void TForm4::SaveState() {
+    core::ProfileStore store(core::SettingsFilePath());
+    WriteQueryRange(store, CurrentRange());
 }
 
 void TForm4::closeEvent(QCloseEvent* event) {

@@ -38,6 +38,9 @@ public:
 
     // The range as the controls hold it.
     QueryRange CurrentRange() const;
+    // Writes the range into the settings file, as a confirmed close does; also when the program
+    // ends, which it does without this window's close handler. Throws core::AppError.
+    void SaveState();
     QSqlQueryModel& ResultSet() const { return *m_resultSet; }
 
 protected:

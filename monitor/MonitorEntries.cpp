@@ -35,6 +35,10 @@ QByteArray NormalizeLatin1LineBreaks(QByteArray text) {
 
 } // namespace
 
+QString DroppedEntriesNotice(qint64 droppedEntries) {
+    return QStringLiteral("（已省略较早的 %1 条记录）").arg(droppedEntries);
+}
+
 QString NormalizeLineBreaks(QString text) {
     qsizetype at = text.indexOf(u'\r');
     for (const char16_t separator : {char16_t(0x2028), char16_t(0x2029)}) {
@@ -111,6 +115,7 @@ void MonitorEntries::DropOldest() {
 
 void MonitorEntries::Clear() {
     m_firstSerial = EndSerial();
+    m_serialAtClear = m_firstSerial;
     m_entries.clear();
     m_characters = 0;
     m_totalLines = 0;

@@ -16,6 +16,10 @@ struct MonitorLimits {
     qsizetype maxCharacters = 16 * 1024 * 1024; // 16 MiB of Latin-1 text, 32 MiB of UTF-16
 };
 
+// What the pane shows above its entries, and what a saved copy of them starts with, once the
+// bounds have dropped entries: "（已省略较早的 N 条记录）".
+QString DroppedEntriesNotice(qint64 droppedEntries);
+
 // Entry text with every line break ("\r\n", "\r", "\n", U+2028, U+2029) as one "\n".
 QString NormalizeLineBreaks(QString text);
 
@@ -70,6 +74,8 @@ public:
     // Drops the oldest entries until the bounds hold (the newest entry always stays).
     void DropOldest();
     void Clear();
+    // How many entries the bounds dropped since the pane was created or last cleared.
+    qint64 DroppedSinceClear() const { return m_firstSerial - m_serialAtClear; }
     // Numbers the lines anew after the wrap width changed.
     template <typename LineCounter> void Renumber(LineCounter&& countLines) {
         m_totalLines = 0;
@@ -103,6 +109,7 @@ private:
     MonitorLimits m_limits;
     std::deque<Entry> m_entries;
     qint64 m_firstSerial = 0;
+    qint64 m_serialAtClear = 0;
     qint64 m_nextLine = 0;
     qint64 m_totalLines = 0;
     qsizetype m_characters = 0;

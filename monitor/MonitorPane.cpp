@@ -57,6 +57,13 @@ MonitorPane::MonitorPane(QWidget* parent, MonitorLimits limits)
     m_repaintTimer.setSingleShot(true);
     m_repaintTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_repaintTimer, &QTimer::timeout, this, &MonitorPane::RepaintReplacedScreen);
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("DroppedNotice"));
+    m_notice->setAutoFillBackground(true);
+    m_notice->setBackgroundRole(QPalette::Base);
+    m_notice->setForegroundRole(QPalette::PlaceholderText);
+    m_notice->setIndent(kMargin);
+    m_notice->hide();
     ApplyFont();
 }
 
@@ -76,6 +83,7 @@ void MonitorPane::DropOldestPending() {
                                     m_pendingCharacters > m_limits.maxCharacters)) {
         m_pendingCharacters -= m_pending.front().text.size();
         m_pending.pop_front();
+        ++m_pendingDropped;
     }
 }
 
@@ -90,6 +98,7 @@ void MonitorPane::FlushPending() {
     UpdateScrollBar(std::numeric_limits<qint64>::max());
     m_batchUnshown = true;
     ShowTopLine(previousTop, firstNewLine);
+    ShowDroppedNotice();
 }
 
 void MonitorPane::MovePendingToEntries() {
@@ -108,11 +117,36 @@ void MonitorPane::ClearPane() {
     m_batchTimer.stop();
     m_pending.clear();
     m_pendingCharacters = 0;
+    m_pendingDropped = 0;
     m_entries.Clear();
     m_anchor = m_cursor = {m_entries.EndSerial(), 0};
     UpdateScrollBar(0);
     m_paintedTop = TopLine();
     RepaintNow();
+    ShowDroppedNotice();
+}
+
+QString MonitorPane::DroppedNotice() const {
+    return m_notice->isHidden() ? QString() : m_notice->text();
+}
+
+void MonitorPane::ShowDroppedNotice() {
+    // A saved copy of the pane starts with the same line (the program's data files), so no
+    // history looks complete when it is not.
+    const qint64 dropped = DroppedEntries();
+    if (dropped > 0)
+        m_notice->setText(DroppedEntriesNotice(dropped));
+    if ((dropped > 0) != m_notice->isHidden())
+        return;
+    // The line takes its place from the viewport, which lays the entries out again.
+    setViewportMargins(0, dropped > 0 ? m_lineHeight : 0, 0, 0);
+    m_notice->setVisible(dropped > 0);
+    PlaceNotice();
+}
+
+void MonitorPane::PlaceNotice() {
+    const QRect entries = viewport()->geometry();
+    m_notice->setGeometry(entries.left(), entries.top() - m_lineHeight, entries.width(), m_lineHeight);
 }
 
 QString MonitorPane::PaneText() {
@@ -152,6 +186,9 @@ void MonitorPane::ApplyFont() {
     const QFontMetricsF metrics(m_drawFont);
     m_lineHeight = std::max(1, qCeil(metrics.height()));
     m_ascent = metrics.ascent();
+    m_notice->setFont(m_drawFont);
+    if (!m_notice->isHidden())
+        setViewportMargins(0, m_lineHeight, 0, 0);
     m_laidOutWidth = -1;
     Relayout();
 }
@@ -269,6 +306,7 @@ void MonitorPane::scrollContentsBy(int dx, int /*dy*/) {
 
 void MonitorPane::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    PlaceNotice();
     Relayout();
 }
 

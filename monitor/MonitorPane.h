@@ -2,9 +2,9 @@
 // The monitor pane (RichEdit1): one coloured entry per command sent or frame received.
 // Entries are collected and appended in batches on a short timer, so a flood of frames costs
 // one update per batch; the pane keeps a bounded amount, dropping its oldest entries (the log
-// database keeps everything). The view lays out and paints only the lines on screen, and a
-// screen that every batch of a flood replaces is painted a few times a second, not with each
-// batch.
+// database keeps everything) and saying above them how many it dropped. The view lays out and
+// paints only the lines on screen, and a screen that every batch of a flood replaces is painted
+// a few times a second, not with each batch.
 #include "monitor/LineWrapping.h"
 #include "monitor/MonitorEntries.h"
 
@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QLabel>
 #include <QList>
 #include <QString>
 #include <QTimer>
@@ -43,6 +44,10 @@ public:
     QString EntryText(qsizetype index) const { return m_entries.At(index).text.ToString(); }
     QColor EntryColour(qsizetype index) const { return QColor(m_entries.At(index).colour); }
     QString PaneText();
+    // Entries the bounds dropped since the pane was created or cleared, shown or still queued,
+    // and the line above the entries that says so (empty while none was dropped).
+    qint64 DroppedEntries() const { return m_entries.DroppedSinceClear() + m_pendingDropped; }
+    QString DroppedNotice() const;
 
     // Selection, as the mouse, Ctrl+A and the context menu make it; copy puts it on the
     // clipboard.
@@ -76,6 +81,8 @@ private:
     };
 
     void DropOldestPending();
+    void ShowDroppedNotice();
+    void PlaceNotice();
     void ApplyFont();
     qreal WrapWidth() const;
     qsizetype CountLines(const CompactText& text) const;
@@ -109,6 +116,8 @@ private:
     QElapsedTimer m_sinceFloodRepaint; // since a batch that replaced the screen was painted
     std::deque<PendingEntry> m_pending;
     qsizetype m_pendingCharacters = 0;
+    qint64 m_pendingDropped = 0; // queued entries dropped before they were shown
+    QLabel* m_notice = nullptr;  // above the viewport, while entries were dropped
     MonitorLimits m_limits;
 
     QFont m_drawFont; // the pane's font without kerning or shaping, so widths add up

@@ -2,6 +2,7 @@
 
 #include "core/ChecksumCommands.h"
 #include "ui/MessageSeam.h"
+#include "ui/PlainTextEdits.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,7 +27,7 @@ void LineEditHolder::setText(const QString& text) {
 }
 
 QString PlainTextHolder::text() const {
-    return m_edit.toPlainText();
+    return RawPlainText(m_edit);
 }
 void PlainTextHolder::setText(const QString& text) {
     m_edit.setPlainText(text);

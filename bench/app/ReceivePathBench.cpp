@@ -289,6 +289,7 @@ struct Session {
             testsupport::WriteFileBytes(dir.filePath(QStringLiteral("vorsoc.dll")), "no database");
         app::MainWindowOptions options;
         options.sysfsRoot = dir.filePath(QStringLiteral("sysfs"));
+        options.logFileName = dir.filePath(QStringLiteral("vorsoc.dll"));
         window = std::make_unique<app::TForm1>(options);
         window->findChild<app::RadioGroup*>(QStringLiteral("RadioGroup2"))->SetItemIndex(hexMode ? 1 : 0);
         window->findChild<app::RadioGroup*>(QStringLiteral("RadioGroup3"))->SetItemIndex(1);

@@ -145,6 +145,15 @@ TEST_F(CommandsTest, ChecksumMessages) {
     EXPECT_EQ(m_messages.lastText(), "发送内容不能为空！");
     EXPECT_EQ(m_messages.lastCaption(), "信息提示：");
     EXPECT_EQ(SendPane(), " ");
+
+    // A no-break space is no blank, as in a command row.
+    for (const char* button : {"Button7", "Button8"}) {
+        SetSendPane("01\u00A003");
+        m_messages.clear();
+        Click(button);
+        EXPECT_EQ(m_messages.lastText(), "十六进制输入格式有误！") << button;
+        EXPECT_EQ(SendPane(), "01\u00A003") << button;
+    }
 }
 
 TEST_F(CommandsTest, VariantBoxListsTheElevenNames) {
@@ -182,6 +191,19 @@ TEST_F(CommandsTest, SavingWritesThePaneWithCrLfInTheStampedFile) {
     Trigger("N21");
     EXPECT_EQ(testsupport::ReadFileBytes(m_documents + "/Vornic/TX/TX20210302003005123.txt"), QByteArray("\r\n"));
     EXPECT_EQ(m_messages.count(), 0);
+}
+
+TEST_F(CommandsTest, ASavedPaneSaysHowManyEntriesItsBoundsDropped) {
+    m_monitorLimits = {2, 1000};
+    for (const char* entry : {"TX: 01  ", "RX: 02  ", "TX: 03  "})
+        Window().Monitor().AppendEntry(entry, app::kTxEntryColour);
+    Trigger("N21");
+    EXPECT_EQ(testsupport::ReadFileBytes(m_documents + "/Vornic/TX/TX20210302003005123.txt"),
+              QByteArray("（已省略较早的 1 条记录）\r\nRX: 02  \r\nTX: 03  \r\n"));
+    Trigger("N4");
+    Trigger("N19");
+    EXPECT_EQ(testsupport::ReadFileBytes(m_documents + "/Vornic/RX/RX20210302003005123.txt"),
+              QByteArray("\r\n"));
 }
 
 TEST_F(CommandsTest, AFailedSaveNamesTheFileAndLeavesNothing) {
@@ -293,6 +315,7 @@ TEST_F(CommandsTest, AttachedWindowsGetTheirMenuItemsInPlace) {
 TEST_F(CommandsTest, WindowSetShowsTheAboutWindow) {
     app::MainWindowOptions options;
     options.sysfsRoot = m_dir.filePath("sysfs");
+    options.logFileName = LogPath();
     options.quitApplication = [] {};
     app::WindowSet windows(options);
     app::TForm5& about = windows.Form5();
@@ -324,6 +347,7 @@ protected:
 TEST_F(CommandsTest, YesEndsTheEventLoopWithoutClosingTheOtherWindows) {
     app::MainWindowOptions options; // the real way out: no quit hook
     options.sysfsRoot = m_dir.filePath("sysfs");
+    options.logFileName = LogPath();
     app::WindowSet windows(options);
     QuestioningWindow other;
     other.show();

@@ -4,6 +4,7 @@
 #include "core/SettingsLocation.h"
 #include "core/TimeStamp.h"
 #include "tests/support/ForwardingDevice.h"
+#include "ui/PlainTextEdits.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -121,6 +122,8 @@ app::TForm1& MainWindowTest::CreateWindow() {
     app::MainWindowOptions options;
     options.sysfsRoot = SysfsRoot();
     options.deviceFolder = DeviceFolder();
+    options.logFileName = LogPath();
+    options.monitorLimits = m_monitorLimits;
     options.quitApplication = [this] { ++m_quitCalls; };
     options.deviceFactory = m_devices;
     m_window = std::make_unique<app::TForm1>(options);
@@ -158,6 +161,8 @@ void MainWindowTest::StartPort() {
 
 void MainWindowTest::SetSendPane(const QString& text) { SetText("RichEdit2", text); }
 
-QString MainWindowTest::SendPane() { return Find<QPlainTextEdit>("RichEdit2")->toPlainText(); }
+QString MainWindowTest::SendPane() {
+    return ui::RawPlainText(*Find<QPlainTextEdit>("RichEdit2"));
+}
 
 } // namespace apptest

@@ -69,10 +69,11 @@ protected:
     void SetItemIndex(const char* groupName, int index);
     void StartPort(); // on the pseudo-terminal; expects the running state
     void SetSendPane(const QString& text);
-    QString SendPane();
+    QString SendPane(); // as typed, no-break spaces included
     QString SettingsPath() const { return m_dir.filePath(QStringLiteral("vorfi.dll")); }
     QString SysfsRoot() const { return m_dir.filePath(QStringLiteral("sysfs")); }
     QString DeviceFolder() const { return m_dir.filePath(QStringLiteral("dev")); }
+    QString LogPath() const { return m_dir.filePath(QStringLiteral("vorsoc.dll")); }
     QString MonitorText() { return Window().Monitor().PaneText(); }
 
     QTemporaryDir m_dir;
@@ -80,6 +81,7 @@ protected:
     testsupport::MessageScript m_messages;
     testsupport::PtyPair m_pty;
     std::shared_ptr<RecordingDeviceFactory> m_devices = std::make_shared<RecordingDeviceFactory>();
+    monitor::MonitorLimits m_monitorLimits; // of the window CreateWindow makes
     int m_quitCalls = 0;
     std::unique_ptr<app::TForm1> m_window;
 };

@@ -12,13 +12,17 @@
 #include "tests/support/TestFiles.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace apptest {
@@ -296,6 +300,16 @@ TEST_F(MainWindowTest, TxtSendUsesTheSendEncodingAndOneRequest) {
     EXPECT_EQ(SendPane(), "AB"); // TXT text goes as it stands
 }
 
+TEST_F(MainWindowTest, TxtSendSendsANoBreakSpaceAsTyped) {
+    StartPort();
+    SetItemIndex("RadioGroup1", 0);
+    Window().SetTXEncoding(1);
+    SetSendPane("A\u00A0B\nC");
+    Click("Button5");
+    EXPECT_EQ(m_pty.deviceRead(10), QByteArray::fromHex("4100A00042000A004300"));
+    EXPECT_EQ(MonitorText(), "TX: A\u00A0B\nC  " + kFixedStamp);
+}
+
 TEST_F(MainWindowTest, LongTextGoesOutAsSeveralRequestsOneEchoOneCount) {
     StartPort();
     SetItemIndex("RadioGroup1", 0);
@@ -306,6 +320,23 @@ TEST_F(MainWindowTest, LongTextGoesOutAsSeveralRequestsOneEchoOneCount) {
     EXPECT_EQ(m_devices->writeSizes(), (std::vector<std::size_t>{65535, 4465}));
     EXPECT_EQ(Window().TXCounter(), 1);
     EXPECT_EQ(Window().Monitor().PaneText().size(), 4 + 70000 + 2 + kFixedStamp.size());
+}
+
+TEST_F(MainWindowTest, APastedMegabyteHexLineIsHeldAndSentWhole) {
+    StartPort();
+    QByteArray bytes(512 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 256);
+    const QString line = QString::fromLatin1(bytes.toHex().toUpper()); // 1 MiB without a blank
+    QGuiApplication::clipboard()->setText(line);
+    auto* pane = Find<QPlainTextEdit>("RichEdit2");
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(SendPane(), line);
+    Click("Button5");
+    EXPECT_EQ(m_pty.deviceRead(static_cast<int>(bytes.size()), std::chrono::seconds(30)), bytes);
+    EXPECT_EQ(Window().TXCounter(), 1);
+    EXPECT_EQ(m_messages.count(), 0);
 }
 
 TEST_F(MainWindowTest, EmptyTxtSendEchoesAndCountsButWritesNothing) {
@@ -330,6 +361,7 @@ TEST_F(MainWindowTest, SendFailuresStopAutomaticSendingBeforeTheirMessage) {
         {"closed", false, "01", "请先打开串口！", "信息提示："},
         {"blank", true, " \n\t ", "发送内容不能为空！", "信息提示："},
         {"lower case", true, "0a", "十六进制输入格式有误！", "输入错误"},
+        {"no-break space", true, "01\u00A003", "十六进制输入格式有误！", "输入错误"},
     };
     Window();
     for (const Case& c : cases) {

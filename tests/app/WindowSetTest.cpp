@@ -1,6 +1,8 @@
 // The window set: every window created at start in order, each opened from the main window.
 #include "app/WindowSet.h"
+#include "commands/CmdtTable.h"
 #include "commands/CommandWindow.h"
+#include "datalog/ManagementSettings.h"
 #include "datalog/TForm4.h"
 #include "generators/GeneratorWindow.h"
 #include "tools/EncodingWindow.h"
@@ -12,17 +14,24 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimeEdit>
 #include <QTimer>
 
 namespace apptest {
 namespace {
+
+using ui::MessageAnswer;
 
 class WindowSetTest : public MainWindowTest {
 protected:
     app::MainWindowOptions Options() {
         app::MainWindowOptions options;
         options.sysfsRoot = m_dir.filePath("sysfs");
+        options.logFileName = LogPath();
         options.quitApplication = [] {};
         return options;
     }
@@ -70,6 +79,40 @@ TEST_F(WindowSetTest, StartUpRestoresTheCommandTableAndTheEncodings) {
     EXPECT_EQ(timer->interval(), 500);
     EXPECT_EQ(windows.Form1().RXEncoding(), 1);
     EXPECT_EQ(windows.Form7().findChild<QComboBox*>("ComboBox2")->currentText(), "UNICODE");
+}
+
+TEST_F(WindowSetTest, EditsInTheOtherWindowsSurviveTheProgramsEnd) {
+    // Edited and never closed: the program ends without their close handlers.
+    app::WindowSet windows(Options());
+    commands::TForm9& commandWindow = windows.Form9();
+    commandWindow.findChild<QLineEdit*>("Edit3")->setText("01 02 03");
+    commandWindow.findChild<QLineEdit*>("Edit19")->setText("250");
+    commandWindow.findChild<QCheckBox*>("CheckBox19")->setChecked(true);
+    datalog::TForm4& dataWindow = windows.Form4();
+    dataWindow.findChild<QLineEdit*>("Edit1")->setText("20");
+    dataWindow.findChild<QDateEdit*>("DateTimePicker1")->setDate(QDate(2021, 3, 2));
+    dataWindow.findChild<QTimeEdit*>("DateTimePicker3")->setTime(QTime(8, 5, 9));
+    dataWindow.findChild<QDateEdit*>("DateTimePicker4")->setDate(QDate(2021, 3, 4));
+    dataWindow.findChild<QTimeEdit*>("DateTimePicker2")->setTime(QTime(17, 0, 1));
+    const commands::CmdtTable table = commandWindow.CurrentTable();
+
+    m_messages.answerNext(MessageAnswer::No);
+    EXPECT_FALSE(windows.Form1().close());
+    EXPECT_FALSE(QFile::exists(SettingsPath())); // No writes nothing, theirs included
+    m_messages.answerNext(MessageAnswer::Yes);
+    EXPECT_TRUE(windows.Form1().close());
+    EXPECT_EQ(m_messages.count(), 2); // only the main window asked
+
+    const core::ProfileStore store(SettingsPath());
+    const commands::CmdtTable stored = commands::LoadCmdtTable(store);
+    EXPECT_EQ(stored.rows[2], (commands::CmdtRow{"01 02 03", "250", true, false, "CRC-16 (Modbus)"}));
+    EXPECT_EQ(stored, table);
+    const datalog::QueryRange storedRange = datalog::ReadQueryRange(store);
+    EXPECT_EQ(storedRange.countText, "20");
+    EXPECT_EQ(storedRange.startDate, QDate(2021, 3, 2));
+    EXPECT_EQ(storedRange.startTime, QTime(8, 5, 9));
+    EXPECT_EQ(storedRange.endDate, QDate(2021, 3, 4));
+    EXPECT_EQ(storedRange.endTime, QTime(17, 0, 1));
 }
 
 } // namespace

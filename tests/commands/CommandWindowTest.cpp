@@ -17,9 +17,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -140,6 +142,22 @@ TEST_F(CommandWindowTest, RowSendsHexAsBytesAndTextAsTyped) {
     EXPECT_EQ(device.deviceRead(12), QByteArray("pingpingping"));
     autoSend(3)->click();
     EXPECT_FALSE(timer(3)->isActive());
+    EXPECT_EQ(m_messages.count(), 0);
+}
+
+TEST_F(CommandWindowTest, APastedMegabyteCommandIsHeldAndSentWhole) {
+    testsupport::PtyPair device;
+    m_main.open(device.slavePath());
+    QByteArray bytes(512 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 256);
+    const QString line = QString::fromLatin1(bytes.toHex().toUpper()); // 1 MiB without a blank
+    QGuiApplication::clipboard()->setText(line);
+    command(1)->setFocus();
+    QTest::keyClick(command(1), Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(command(1)->text(), line); // a line edit cuts at 32767 characters unless told
+    click(QStringLiteral("Button17"));
+    EXPECT_EQ(device.deviceRead(static_cast<int>(bytes.size()), std::chrono::seconds(30)), bytes);
     EXPECT_EQ(m_messages.count(), 0);
 }
 

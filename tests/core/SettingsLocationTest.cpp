@@ -43,6 +43,21 @@ TEST_F(SettingsLocation, AnExistingFileBesideTheProgramWins) {
     EXPECT_EQ(core::ChooseSettingsFilePath(exeDir(), configDir()), exeDir() + "/vorfi.dll");
 }
 
+TEST_F(SettingsLocation, TheLogIsBesideTheProgramOnlyWhenItCanBeWrittenThere) {
+    const QString dataDir = m_root.filePath("data");
+    EXPECT_EQ(core::ChooseLogFolder(exeDir(), dataDir), exeDir());
+    // A settings file that ships beside a locked program is read there; the log, which the
+    // program writes all the time, goes to the data folder.
+    for (const char* standing : {"vorfi.dll", "vorsoc.dll"}) {
+        QFile file(exeDir() + "/" + standing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(core::ChooseLogFolder(exeDir(), dataDir), exeDir());
+    lockExeDir();
+    EXPECT_EQ(core::ChooseLogFolder(exeDir(), dataDir), dataDir);
+    EXPECT_EQ(core::ChooseSettingsFilePath(exeDir(), configDir()), exeDir() + "/vorfi.dll");
+}
+
 TEST_F(SettingsLocation, PathInForceCanBeSet) {
     core::SetSettingsFilePath(configDir() + "/vorfi.dll");
     EXPECT_EQ(core::SettingsFilePath(), configDir() + "/vorfi.dll");

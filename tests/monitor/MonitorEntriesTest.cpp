@@ -61,9 +61,16 @@ TEST(MonitorEntriesTest, EntriesKeepSerialsAndLineNumbersWhenOldOnesAreDropped) 
     EXPECT_EQ(entries.Text({0, 1}, {3, 1}), QStringLiteral("e2\ne")); // a dropped start: from the first
     EXPECT_EQ(entries.Text({3, 1}, {4, 9}), QStringLiteral("3\ne4"));
     EXPECT_EQ(entries.AllText(), QStringLiteral("e2\ne3\ne4"));
+    EXPECT_EQ(entries.DroppedSinceClear(), 2);
     entries.Clear();
     EXPECT_EQ(entries.FirstSerial(), 5);
     EXPECT_EQ(entries.AllText(), QString());
+    EXPECT_EQ(entries.DroppedSinceClear(), 0);
+    for (int n = 0; n < 4; ++n)
+        entries.Append(CompactText::FromEntry(QStringLiteral("f%1").arg(n)), 0, 1);
+    entries.DropOldest();
+    EXPECT_EQ(entries.DroppedSinceClear(), 1); // counted from the clear
+    EXPECT_EQ(monitor::DroppedEntriesNotice(1), QStringLiteral("（已省略较早的 1 条记录）"));
 }
 
 TEST(MonitorEntriesTest, TheNewestEntryStaysWhateverTheBounds) {

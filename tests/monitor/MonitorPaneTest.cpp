@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -51,6 +52,7 @@ protected:
     void UseLimits(monitor::MonitorLimits limits) {
         m_pane = new monitor::MonitorPane(&m_window, limits);
         m_window.setCentralWidget(m_pane);
+        m_pane->show();
     }
 
     QMainWindow m_window;
@@ -123,6 +125,40 @@ TEST_F(MonitorPaneTest, TheNewestEntryIsShownEvenBeyondTheBounds) {
     EXPECT_EQ(m_pane->PaneText(), tooLong);
     EXPECT_EQ(m_pane->EntryColour(0), monitor::kRxEntryColour);
     EXPECT_GT(Bar().maximum(), 0); // laid out and shown: many lines
+}
+
+TEST_F(MonitorPaneTest, TheFirstLineSaysHowManyEntriesWereDroppedSinceTheLastClear) {
+    UseLimits({3, 1000});
+    Show({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    EXPECT_EQ(m_pane->DroppedNotice(), QString());
+    const QRect fullViewport = m_pane->viewport()->geometry();
+
+    Show({QStringLiteral("d"), QStringLiteral("e")});
+    EXPECT_EQ(m_pane->DroppedEntries(), 2);
+    EXPECT_EQ(m_pane->DroppedNotice(), QStringLiteral("（已省略较早的 2 条记录）"));
+    auto* notice = m_pane->findChild<QLabel*>(QStringLiteral("DroppedNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    // Above the entries, which keep every line of their own.
+    EXPECT_EQ(notice->geometry().top(), fullViewport.top());
+    EXPECT_LE(notice->geometry().bottom(), m_pane->viewport()->geometry().top());
+    EXPECT_EQ(m_pane->viewport()->geometry().bottom(), fullViewport.bottom());
+    EXPECT_EQ(m_pane->PaneText(), QStringLiteral("c\nd\ne"));
+
+    // Dropped while waiting for their batch (7) and when shown (3).
+    for (int n = 0; n < 10; ++n)
+        m_pane->AppendEntry(QStringLiteral("q%1").arg(n), monitor::kRxEntryColour);
+    EXPECT_EQ(m_pane->PaneText(), QStringLiteral("q7\nq8\nq9"));
+    EXPECT_EQ(m_pane->DroppedEntries(), 12);
+    EXPECT_EQ(m_pane->DroppedNotice(), QStringLiteral("（已省略较早的 12 条记录）"));
+
+    m_pane->ClearPane();
+    EXPECT_EQ(m_pane->DroppedEntries(), 0);
+    EXPECT_EQ(m_pane->DroppedNotice(), QString());
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(m_pane->viewport()->geometry(), fullViewport);
+    Show({QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("h"), QStringLiteral("i")});
+    EXPECT_EQ(m_pane->DroppedNotice(), QStringLiteral("（已省略较早的 1 条记录）"));
 }
 
 TEST_F(MonitorPaneTest, EntriesArePaintedInTheirColoursInOrder) {
