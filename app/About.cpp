@@ -22,8 +22,9 @@ QLabel* TextLine(const QString& text, const QString& family, int pixelSize, bool
 
 } // namespace
 
-TForm5::TForm5(QWidget* parent) : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                      Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+TForm5::TForm5(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("关于"));
     auto* picture = new QLabel(this);

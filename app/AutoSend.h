@@ -19,5 +19,4 @@ struct AutoSendPeriod {
 // (throws core::AppError "'%s' is not a valid integer value"). Negative periods count as 0.
 AutoSendPeriod PeriodForAutoSend(const QString& fieldText);
 
-
 } // namespace app

@@ -13,8 +13,8 @@
 namespace app {
 
 QString DataFolder(const QString& documentsFolder, DataFileKind kind) {
-    return QDir(documentsFolder).filePath(kind == DataFileKind::Received ? QStringLiteral("Vornic/RX")
-                                                                         : QStringLiteral("Vornic/TX"));
+    return QDir(documentsFolder)
+        .filePath(kind == DataFileKind::Received ? QStringLiteral("Vornic/RX") : QStringLiteral("Vornic/TX"));
 }
 
 QString DataFilePath(const QString& folder, DataFileKind kind, const QString& fileStamp) {

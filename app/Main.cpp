@@ -1,20 +1,20 @@
 #include "app/Main.h"
 
 #include "app/AutoSend.h"
-#include "core/AutoSender.h"
 #include "app/Controls.h"
 #include "app/DataFiles.h"
 #include "app/LineErrorTeller.h"
 #include "app/LineTexts.h"
 #include "app/MainSettings.h"
+#include "app/ModemLinesRow.h"
 #include "app/PortListView.h"
 #include "app/PortListWatch.h"
-#include "app/ModemLinesRow.h"
 #include "app/PortSetup.h"
 #include "app/SendLogic.h"
 #include "app/UpdateCheck.h"
 #include "comm/SerialComm.h"
 #include "core/ApplicationTitle.h"
+#include "core/AutoSender.h"
 #include "core/DocumentsFolder.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsLocation.h"
@@ -38,18 +38,18 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
-#include <QStyle>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -91,7 +91,9 @@ TForm1::TForm1(Options options)
 }
 
 // The size and place the window takes when it is restored from maximised.
-TForm1::~TForm1() { m_comm->StopComm(); }
+TForm1::~TForm1() {
+    m_comm->StopComm();
+}
 
 void TForm1::ConnectHandlers() {
     auto guarded = [this](void (TForm1::*handler)()) {
@@ -104,7 +106,8 @@ void TForm1::ConnectHandlers() {
     connect(m_crc16Button, &QPushButton::clicked, this, [this] {
         ui::Guarded([this] {
             ui::PlainTextHolder holder(*m_sendPane);
-            ui::AppendCRC16(holder, m_sendMode->ItemIndex() == 1, m_crcVariant->currentText(), kCrc16ErrorTitle);
+            ui::AppendCRC16(holder, m_sendMode->ItemIndex() == 1, m_crcVariant->currentText(),
+                            kCrc16ErrorTitle);
         });
     });
     connect(m_crc32Button, &QPushButton::clicked, this, [this] {
@@ -244,11 +247,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 // ---- Port start/stop ------------------------------------------------------------------
 
-bool TForm1::Connected() const { return m_comm->Connected(); }
+bool TForm1::Connected() const {
+    return m_comm->Connected();
+}
 
-std::uint64_t TForm1::LastWriteRequest() const { return m_comm->LastQueuedRequest(); }
+std::uint64_t TForm1::LastWriteRequest() const {
+    return m_comm->LastQueuedRequest();
+}
 
-bool TForm1::WriteRequestFinished(std::uint64_t request) const { return m_comm->RequestFinished(request); }
+bool TForm1::WriteRequestFinished(std::uint64_t request) const {
+    return m_comm->RequestFinished(request);
+}
 
 bool TForm1::RunningShown() const {
     return m_startStop->palette().color(QPalette::ButtonText) == kRunningCaptionColour;
@@ -261,7 +270,7 @@ void TForm1::ShowPortState(bool running) {
     m_startStop->setPalette(colours);
     m_startStop->setToolTip(QString());
     QWidget* const locked[] = {m_sendMode, m_receiveMode, m_frameSplitting, m_portGroup, m_portName,
-                               m_baudRate, m_parity,   m_byteSize,       m_stopBits,  m_readInterval};
+                               m_baudRate, m_parity,      m_byteSize,       m_stopBits,  m_readInterval};
     for (QWidget* control : locked)
         control->setEnabled(!running);
     m_modemLines->PortStateChanged(running);
@@ -453,7 +462,9 @@ void TForm1::EchoCommand(const QString& text) {
     m_statusPanels[4]->setText(QString::number(m_txCounter));
 }
 
-QString TForm1::GetTimeStampStr() const { return m_timeStamps->isChecked() ? m_stamps.Now() : QString(); }
+QString TForm1::GetTimeStampStr() const {
+    return m_timeStamps->isChecked() ? m_stamps.Now() : QString();
+}
 
 // ---- Automatic sending ----------------------------------------------------------------
 
@@ -471,23 +482,30 @@ void TForm1::CheckBox1Click() {
         return;
     }
     if (!m_autoSend->isChecked())
-        ui::ShowMessage(kOpenPortFirstMessage, kInfoCaption, ui::MessageIcon::Question, ui::MessageButtons::YesNo);
+        ui::ShowMessage(kOpenPortFirstMessage, kInfoCaption, ui::MessageIcon::Question,
+                        ui::MessageButtons::YesNo);
     m_autoSend->setChecked(false);
     StopTimer2();
     m_period->setEnabled(true);
 }
 
 // A period of 0 never fires: the box stays ticked and nothing is sent.
-void TForm1::StartTimer2(int periodMs) { m_timer2->start(periodMs); }
+void TForm1::StartTimer2(int periodMs) {
+    m_timer2->start(periodMs);
+}
 
-void TForm1::StopTimer2() { m_timer2->stop(); }
+void TForm1::StopTimer2() {
+    m_timer2->stop();
+}
 
 void TForm1::StopAutoSend() {
     StopTimer2();
     m_autoSend->setChecked(false);
 }
 
-void TForm1::Timer2Timer() { m_timer2->tick(); }
+void TForm1::Timer2Timer() {
+    m_timer2->tick();
+}
 
 // ---- Receiving ----------------------------------------------------------------------------
 
@@ -495,7 +513,8 @@ ReceiveOptions TForm1::CurrentReceiveOptions() const {
     ReceiveOptions options;
     options.hexMode = m_receiveMode->ItemIndex() == 1;
     options.rxEncoding = m_rxEncoding;
-    options.splitting = m_frameSplitting->ItemIndex() == 0 ? FrameSplitting::Newline : FrameSplitting::Interval;
+    options.splitting =
+        m_frameSplitting->ItemIndex() == 0 ? FrameSplitting::Newline : FrameSplitting::Interval;
     return options;
 }
 
@@ -519,7 +538,9 @@ void TForm1::ReportLogFailure(const QString& message) {
     QTimer::singleShot(0, this, [message] { ui::ShowStandardError(message); });
 }
 
-QString TForm1::LogConnectionName() const { return m_log->ConnectionName(); }
+QString TForm1::LogConnectionName() const {
+    return m_log->ConnectionName();
+}
 
 // ---- Status ----------------------------------------------------------------------------
 
@@ -528,11 +549,17 @@ void TForm1::RefreshCounterPanels() {
     m_statusPanels[4]->setText(QString::number(m_txCounter));
 }
 
-QString TForm1::StatusPanelText(int index) const { return m_statusPanels[index]->text(); }
+QString TForm1::StatusPanelText(int index) const {
+    return m_statusPanels[index]->text();
+}
 
-void TForm1::TellSystemInfo(const QString& text) { m_systemInfoPane->appendPlainText(SystemInfoLine(text, m_stamps.Now())); }
+void TForm1::TellSystemInfo(const QString& text) {
+    m_systemInfoPane->appendPlainText(SystemInfoLine(text, m_stamps.Now()));
+}
 
-QString TForm1::SystemInfoText() const { return m_systemInfoPane->toPlainText(); }
+QString TForm1::SystemInfoText() const {
+    return m_systemInfoPane->toPlainText();
+}
 
 void TForm1::ShowAboutWindow() {
     if (m_aboutWindow == nullptr)
@@ -544,11 +571,17 @@ void TForm1::ShowAboutWindow() {
 
 // ---- Commands ------------------------------------------------------------------------------
 
-void TForm1::N1Click() { close(); }
+void TForm1::N1Click() {
+    close();
+}
 
-void TForm1::N4Click() { m_monitor->ClearPane(); } // a pending partial frame stays
+void TForm1::N4Click() {
+    m_monitor->ClearPane();
+} // a pending partial frame stays
 
-void TForm1::N5Click() { m_sendPane->clear(); }
+void TForm1::N5Click() {
+    m_sendPane->clear();
+}
 
 void TForm1::N26Click() {
     m_receivePath.ResetFrameCount();
@@ -559,13 +592,17 @@ void TForm1::N26Click() {
 void TForm1::StartTool(const QStringList& programs, const QString& toolName) {
     if (!ui::launcher().StartFirstAvailable(programs))
         ui::ShowMessage(QStringLiteral("未找到可用的%1程序，请安装以下程序之一：%2。")
-                              .arg(toolName, programs.join(QStringLiteral("、"))),
-                          kInfoCaption, ui::MessageIcon::Warning);
+                            .arg(toolName, programs.join(QStringLiteral("、"))),
+                        kInfoCaption, ui::MessageIcon::Warning);
 }
 
-void TForm1::N14Click() { StartTool(kTextEditors, QStringLiteral("记事本")); }
+void TForm1::N14Click() {
+    StartTool(kTextEditors, QStringLiteral("记事本"));
+}
 
-void TForm1::N15Click() { StartTool(kCalculators, QStringLiteral("计算器")); }
+void TForm1::N15Click() {
+    StartTool(kCalculators, QStringLiteral("计算器"));
+}
 
 void TForm1::SaveMonitorPane(DataFileKind kind) {
     const QString folder = DataFolder(core::DocumentsFolder(), kind);
@@ -580,20 +617,36 @@ void TForm1::OpenDataFolder(DataFileKind kind) {
     ui::launcher().OpenFolder(folder); // a file manager that fails to start is not reported
 }
 
-void TForm1::N19Click() { SaveMonitorPane(DataFileKind::Received); }
+void TForm1::N19Click() {
+    SaveMonitorPane(DataFileKind::Received);
+}
 
-void TForm1::N20Click() { OpenDataFolder(DataFileKind::Received); }
+void TForm1::N20Click() {
+    OpenDataFolder(DataFileKind::Received);
+}
 
-void TForm1::N21Click() { SaveMonitorPane(DataFileKind::Sent); }
+void TForm1::N21Click() {
+    SaveMonitorPane(DataFileKind::Sent);
+}
 
-void TForm1::N22Click() { OpenDataFolder(DataFileKind::Sent); }
+void TForm1::N22Click() {
+    OpenDataFolder(DataFileKind::Sent);
+}
 
-void TForm1::N2Click() { ui::OpenHelpPage(); }
+void TForm1::N2Click() {
+    ui::OpenHelpPage();
+}
 
-void TForm1::N7Click() { ui::launcher().OpenUrl(QUrl(kWebSiteUrl)); }
+void TForm1::N7Click() {
+    ui::launcher().OpenUrl(QUrl(kWebSiteUrl));
+}
 
-void TForm1::N8Click() { ui::launcher().OpenUrl(QUrl(kBlogUrl)); }
+void TForm1::N8Click() {
+    ui::launcher().OpenUrl(QUrl(kBlogUrl));
+}
 
-void TForm1::N3Click() { ShowAboutWindow(); }
+void TForm1::N3Click() {
+    ShowAboutWindow();
+}
 
 } // namespace app

@@ -4,16 +4,16 @@
 #include "app/PortTexts.h"
 #include "app/ReceiveFraming.h"
 #include "app/ReceivePath.h"
-#include "app/WriteReports.h"
 #include "app/ReconnectWatch.h"
+#include "app/WriteReports.h"
 #include "core/MainWindowAccess.h"
 #include "monitor/MonitorPane.h"
 
 #include <QKeySequence>
 #include <QMainWindow>
-#include <QStyle>
 #include <QString>
 #include <QStringList>
+#include <QStyle>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -36,7 +36,7 @@ class AutoSender;
 namespace comm {
 class SerialDeviceFactory;
 class TComm;
-}
+} // namespace comm
 namespace datalog {
 class LogDatabase;
 }
@@ -67,16 +67,27 @@ inline const QString kWebSiteUrl = QStringLiteral("https://example.com/serialter
 inline const QString kBlogUrl = QStringLiteral("https://example.com/serialterm/blog/");
 
 // The desktop programs "记事本" and "计算器" start: the first one found on the PATH.
-inline const QStringList kTextEditors = {QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),
-                                         QStringLiteral("kate"),              QStringLiteral("kwrite"),
-                                         QStringLiteral("mousepad"),          QStringLiteral("xed"),
-                                         QStringLiteral("pluma"),             QStringLiteral("featherpad")};
+inline const QStringList kTextEditors = {QStringLiteral("gnome-text-editor"),
+                                         QStringLiteral("gedit"),
+                                         QStringLiteral("kate"),
+                                         QStringLiteral("kwrite"),
+                                         QStringLiteral("mousepad"),
+                                         QStringLiteral("xed"),
+                                         QStringLiteral("pluma"),
+                                         QStringLiteral("featherpad")};
 inline const QStringList kCalculators = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
                                          QStringLiteral("galculator"), QStringLiteral("qalculate-gtk"),
                                          QStringLiteral("mate-calc")};
 
 // The windows built elsewhere that the main window shows from its menus and buttons.
-enum class SecondaryWindow { DataManagement, Commands, SineGenerator, CosineGenerator, Encoding, LengthConverter };
+enum class SecondaryWindow {
+    DataManagement,
+    Commands,
+    SineGenerator,
+    CosineGenerator,
+    Encoding,
+    LengthConverter
+};
 
 // What the main window takes from outside (tests point these at their own folders).
 struct MainWindowOptions {
@@ -242,31 +253,31 @@ private:
     std::function<void()> m_saveOtherWindows;
 
     // Controls, owned by the window.
-    MonitorPane* m_monitor = nullptr;          // RichEdit1
-    QPlainTextEdit* m_sendPane = nullptr;      // RichEdit2
+    MonitorPane* m_monitor = nullptr;           // RichEdit1
+    QPlainTextEdit* m_sendPane = nullptr;       // RichEdit2
     QPlainTextEdit* m_systemInfoPane = nullptr; // RichEdit3
-    QWidget* m_portGroup = nullptr;            // GroupBox2
-    QComboBox* m_portName = nullptr;           // CmbPortName
-    QComboBox* m_baudRate = nullptr;           // CmbBaudRate
-    QComboBox* m_parity = nullptr;             // CmbParity
-    QComboBox* m_byteSize = nullptr;           // CmbByteSize
-    QComboBox* m_stopBits = nullptr;           // CmbStopBits
-    QCheckBox* m_reconnect = nullptr;          // CheckBoxReconnect
-    RadioGroup* m_sendMode = nullptr;          // RadioGroup1
-    RadioGroup* m_receiveMode = nullptr;       // RadioGroup2
-    RadioGroup* m_frameSplitting = nullptr;    // RadioGroup3
-    QCheckBox* m_autoSend = nullptr;           // CheckBox1
-    QCheckBox* m_timeStamps = nullptr;         // CheckBox2
-    QLineEdit* m_period = nullptr;             // LabeledEdit1
-    QLineEdit* m_readInterval = nullptr;       // LabeledEdit2
-    QComboBox* m_crcVariant = nullptr;         // ComboBox1
-    QPushButton* m_crc16Button = nullptr;      // Button7
-    QPushButton* m_startStop = nullptr;        // BitBtn1
-    QPushButton* m_send = nullptr;             // Button5
-    QPushButton* m_crc32Button = nullptr;      // Button8
-    core::AutoSender* m_timer2 = nullptr;      // Timer2
-    QLabel* m_statusPanels[5] = {};            // StatusBar1's panels
-    QPushButton* m_dataButton = nullptr;       // Button2
+    QWidget* m_portGroup = nullptr;             // GroupBox2
+    QComboBox* m_portName = nullptr;            // CmbPortName
+    QComboBox* m_baudRate = nullptr;            // CmbBaudRate
+    QComboBox* m_parity = nullptr;              // CmbParity
+    QComboBox* m_byteSize = nullptr;            // CmbByteSize
+    QComboBox* m_stopBits = nullptr;            // CmbStopBits
+    QCheckBox* m_reconnect = nullptr;           // CheckBoxReconnect
+    RadioGroup* m_sendMode = nullptr;           // RadioGroup1
+    RadioGroup* m_receiveMode = nullptr;        // RadioGroup2
+    RadioGroup* m_frameSplitting = nullptr;     // RadioGroup3
+    QCheckBox* m_autoSend = nullptr;            // CheckBox1
+    QCheckBox* m_timeStamps = nullptr;          // CheckBox2
+    QLineEdit* m_period = nullptr;              // LabeledEdit1
+    QLineEdit* m_readInterval = nullptr;        // LabeledEdit2
+    QComboBox* m_crcVariant = nullptr;          // ComboBox1
+    QPushButton* m_crc16Button = nullptr;       // Button7
+    QPushButton* m_startStop = nullptr;         // BitBtn1
+    QPushButton* m_send = nullptr;              // Button5
+    QPushButton* m_crc32Button = nullptr;       // Button8
+    core::AutoSender* m_timer2 = nullptr;       // Timer2
+    QLabel* m_statusPanels[5] = {};             // StatusBar1's panels
+    QPushButton* m_dataButton = nullptr;        // Button2
     QMenu* m_fileMenu = nullptr;
     QMenu* m_editMenu = nullptr;
     QMenu* m_dataMenu = nullptr;

@@ -4,8 +4,8 @@
 
 #include "app/AutoSend.h"
 #include "app/Controls.h"
-#include "app/PortListView.h"
 #include "app/ModemLinesRow.h"
+#include "app/PortListView.h"
 #include "core/AutoSender.h"
 #include "crc/Unit_CRC.h"
 #include "ui/DigitKeyFilter.h"
@@ -75,8 +75,8 @@ QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
 }
 
 // A number field with its caption on the left and its unit on the right.
-QLineEdit* MakeNumberField(const char* objectName, const QString& caption, const QString& text,
-                           int limit, const QString& hint, QGridLayout* grid, int row, QWidget* parent) {
+QLineEdit* MakeNumberField(const char* objectName, const QString& caption, const QString& text, int limit,
+                           const QString& hint, QGridLayout* grid, int row, QWidget* parent) {
     auto* field = new QLineEdit(text, parent);
     field->setObjectName(QLatin1String(objectName));
     field->setMaxLength(limit);
@@ -130,8 +130,8 @@ void TForm1::BuildControls() {
     BuildStatusBar();
     BuildMenus();
 
-    m_timer2 = new core::AutoSender(*this, [this] { ui::Guarded([this] { Button5Click(); }); },
-                                    QStringLiteral("Timer2"), this);
+    m_timer2 = new core::AutoSender(
+        *this, [this] { ui::Guarded([this] { Button5Click(); }); }, QStringLiteral("Timer2"), this);
 }
 
 QWidget* TForm1::BuildPortGroup() {
@@ -141,12 +141,16 @@ QWidget* TForm1::BuildPortGroup() {
     const ListDescription lists[] = {
         {"CmbPortName", QStringLiteral("串口号"), {}},
         {"CmbBaudRate", QStringLiteral("波特率"), BaudRates()},
-        {"CmbParity", QStringLiteral("校验位"),
+        {"CmbParity",
+         QStringLiteral("校验位"),
          {QStringLiteral("None"), QStringLiteral("Odd"), QStringLiteral("Even"), QStringLiteral("Mark"),
           QStringLiteral("Space")}},
-        {"CmbByteSize", QStringLiteral("数据位"),
+        {"CmbByteSize",
+         QStringLiteral("数据位"),
          {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}},
-        {"CmbStopBits", QStringLiteral("停止位"), {QStringLiteral("1"), QStringLiteral("1_5"), QStringLiteral("2")}},
+        {"CmbStopBits",
+         QStringLiteral("停止位"),
+         {QStringLiteral("1"), QStringLiteral("1_5"), QStringLiteral("2")}},
     };
     QComboBox** targets[] = {&m_portName, &m_baudRate, &m_parity, &m_byteSize, &m_stopBits};
     auto* grid = new QGridLayout(group);
@@ -175,8 +179,10 @@ QWidget* TForm1::BuildModeGroups() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     const QStringList txtHex{QStringLiteral("TXT"), QStringLiteral("HEX")};
-    m_sendMode = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("发送数据模式"), txtHex, column);
-    m_receiveMode = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("接收数据模式"), txtHex, column);
+    m_sendMode =
+        new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("发送数据模式"), txtHex, column);
+    m_receiveMode =
+        new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("接收数据模式"), txtHex, column);
     m_frameSplitting = new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("帧分割方法"),
                                       {QStringLiteral("换行符(\\n)"), QStringLiteral("帧间隔时间")}, column);
     for (RadioGroup* group : {m_sendMode, m_receiveMode, m_frameSplitting})
@@ -216,8 +222,8 @@ QWidget* TForm1::BuildCommandControlGroup() {
     m_autoSend = new QCheckBox(QStringLiteral("自动发送命令"), group);
     m_autoSend->setObjectName(QStringLiteral("CheckBox1"));
     grid->addWidget(m_autoSend, 0, 0, 1, 3);
-    m_period = MakeNumberField("LabeledEdit1", QStringLiteral("周期："), kDefaultPeriodText, kPeriodFieldLimit,
-                               QStringLiteral("最大值为9999。"), grid, 1, group);
+    m_period = MakeNumberField("LabeledEdit1", QStringLiteral("周期："), kDefaultPeriodText,
+                               kPeriodFieldLimit, QStringLiteral("最大值为9999。"), grid, 1, group);
     m_readInterval = MakeNumberField("LabeledEdit2", QStringLiteral("帧间隔时间："), QStringLiteral("10"),
                                      kIntervalFieldLimit, QStringLiteral("最大值为999."), grid, 2, group);
     m_timeStamps = new QCheckBox(QStringLiteral("时间戳"), group);
@@ -283,7 +289,8 @@ QWidget* TForm1::BuildLeftColumn() {
         button->setFixedSize(120, 36);
         if (description.handler != nullptr) {
             const auto handler = description.handler;
-            connect(button, &QPushButton::clicked, this, [this, handler] { ui::Guarded([&] { (this->*handler)(); }); });
+            connect(button, &QPushButton::clicked, this,
+                    [this, handler] { ui::Guarded([&] { (this->*handler)(); }); });
         }
         layout->addWidget(button);
     }
@@ -359,38 +366,53 @@ void TForm1::BuildMenus() {
     };
     const Item items[] = {
         {{m_fileMenu, 0, "N1", QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_F4),
-         QStyle::SP_DialogCloseButton, "application-exit"}, &TForm1::N1Click},
+          QStyle::SP_DialogCloseButton, "application-exit"},
+         &TForm1::N1Click},
         {{m_editMenu, 0, "N4", QStringLiteral("清空监视区"), QKeySequence(Qt::CTRL | Qt::Key_R),
-         QStyle::SP_DialogResetButton, "edit-clear-all"}, &TForm1::N4Click},
+          QStyle::SP_DialogResetButton, "edit-clear-all"},
+         &TForm1::N4Click},
         {{m_editMenu, 1, "N5", QStringLiteral("清空发送区"), QKeySequence(Qt::CTRL | Qt::Key_S),
-         QStyle::SP_LineEditClearButton, "edit-clear"}, &TForm1::N5Click},
+          QStyle::SP_LineEditClearButton, "edit-clear"},
+         &TForm1::N5Click},
         {{m_editMenu, 2, "N26", QStringLiteral("清空计数器"), QKeySequence(), QStyle::SP_BrowserReload,
-         "view-refresh"}, &TForm1::N26Click},
+          "view-refresh"},
+         &TForm1::N26Click},
         {{m_toolsMenu, 0, "N14", QStringLiteral("记事本"), QKeySequence(), QStyle::SP_FileIcon,
-         "accessories-text-editor"}, &TForm1::N14Click},
+          "accessories-text-editor"},
+         &TForm1::N14Click},
         {{m_toolsMenu, 1, "N15", QStringLiteral("计算器"), QKeySequence(), QStyle::SP_ComputerIcon,
-         "accessories-calculator"}, &TForm1::N15Click},
-        {{m_toolsMenu, 3, "N19", QStringLiteral("保存当前接收的数据"), QKeySequence(), QStyle::SP_DialogSaveButton,
-         "document-save"}, &TForm1::N19Click},
-        {{m_toolsMenu, 4, "N20", QStringLiteral("打开已保存的接收区数据"), QKeySequence(), QStyle::SP_DirOpenIcon,
-         "folder-open"}, &TForm1::N20Click},
-        {{m_toolsMenu, 5, "N21", QStringLiteral("保存当前发送的数据"), QKeySequence(), QStyle::SP_DialogSaveButton,
-         "document-save-as"}, &TForm1::N21Click},
-        {{m_toolsMenu, 6, "N22", QStringLiteral("打开已保存的发送区数据"), QKeySequence(), QStyle::SP_DirOpenIcon,
-         "folder-open"}, &TForm1::N22Click},
-        {{m_helpMenu, 0, "N2", QStringLiteral("帮助"), QKeySequence(Qt::CTRL | Qt::Key_H), QStyle::SP_DialogHelpButton,
-         "help-contents"}, &TForm1::N2Click},
-        {{m_helpMenu, 2, "N7", QStringLiteral("官方网站"), QKeySequence(Qt::CTRL | Qt::Key_U), QStyle::SP_DriveNetIcon,
-         "internet-web-browser"}, &TForm1::N7Click},
-        {{m_helpMenu, 3, "N8", QStringLiteral("官方博客"), QKeySequence(Qt::CTRL | Qt::Key_F), QStyle::SP_FileLinkIcon,
-         "text-html"}, &TForm1::N8Click},
+          "accessories-calculator"},
+         &TForm1::N15Click},
+        {{m_toolsMenu, 3, "N19", QStringLiteral("保存当前接收的数据"), QKeySequence(),
+          QStyle::SP_DialogSaveButton, "document-save"},
+         &TForm1::N19Click},
+        {{m_toolsMenu, 4, "N20", QStringLiteral("打开已保存的接收区数据"), QKeySequence(),
+          QStyle::SP_DirOpenIcon, "folder-open"},
+         &TForm1::N20Click},
+        {{m_toolsMenu, 5, "N21", QStringLiteral("保存当前发送的数据"), QKeySequence(),
+          QStyle::SP_DialogSaveButton, "document-save-as"},
+         &TForm1::N21Click},
+        {{m_toolsMenu, 6, "N22", QStringLiteral("打开已保存的发送区数据"), QKeySequence(),
+          QStyle::SP_DirOpenIcon, "folder-open"},
+         &TForm1::N22Click},
+        {{m_helpMenu, 0, "N2", QStringLiteral("帮助"), QKeySequence(Qt::CTRL | Qt::Key_H),
+          QStyle::SP_DialogHelpButton, "help-contents"},
+         &TForm1::N2Click},
+        {{m_helpMenu, 2, "N7", QStringLiteral("官方网站"), QKeySequence(Qt::CTRL | Qt::Key_U),
+          QStyle::SP_DriveNetIcon, "internet-web-browser"},
+         &TForm1::N7Click},
+        {{m_helpMenu, 3, "N8", QStringLiteral("官方博客"), QKeySequence(Qt::CTRL | Qt::Key_F),
+          QStyle::SP_FileLinkIcon, "text-html"},
+         &TForm1::N8Click},
         {{m_helpMenu, 5, "N3", QStringLiteral("关于"), QKeySequence(Qt::CTRL | Qt::Key_A),
-         QStyle::SP_MessageBoxInformation, "help-about"}, &TForm1::N3Click},
+          QStyle::SP_MessageBoxInformation, "help-about"},
+         &TForm1::N3Click},
     };
     for (const Item& item : items) {
         QAction* action = AddMenuItem(item.item);
         const auto handler = item.handler;
-        connect(action, &QAction::triggered, this, [this, handler] { ui::Guarded([&] { (this->*handler)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, handler] { ui::Guarded([&] { (this->*handler)(); }); });
     }
     for (int order : {1, 4}) {
         QAction* separator = AddMenuItem(m_helpMenu, order, QString(), "");
@@ -402,24 +424,54 @@ void TForm1::AttachWindow(SecondaryWindow which, QWidget& window, std::function<
     const MenuItem item = [&]() -> MenuItem {
         switch (which) {
         case SecondaryWindow::DataManagement:
-            return {m_dataMenu, 0, "N13", QStringLiteral("数据管理"), QKeySequence(Qt::CTRL | Qt::Key_D),
-                    QStyle::SP_FileDialogDetailedView, "x-office-spreadsheet"};
+            return {m_dataMenu,
+                    0,
+                    "N13",
+                    QStringLiteral("数据管理"),
+                    QKeySequence(Qt::CTRL | Qt::Key_D),
+                    QStyle::SP_FileDialogDetailedView,
+                    "x-office-spreadsheet"};
         case SecondaryWindow::Commands:
-            return {m_commandMenu, 0, "N25", QStringLiteral("打开指令窗口"), QKeySequence(),
-                    QStyle::SP_FileDialogListView, "view-list-details"};
+            return {m_commandMenu,
+                    0,
+                    "N25",
+                    QStringLiteral("打开指令窗口"),
+                    QKeySequence(),
+                    QStyle::SP_FileDialogListView,
+                    "view-list-details"};
         case SecondaryWindow::SineGenerator:
-            return {m_waveMenu, 0, "N23", QStringLiteral("正弦波发生器"), QKeySequence(), QStyle::SP_MediaPlay,
+            return {m_waveMenu,
+                    0,
+                    "N23",
+                    QStringLiteral("正弦波发生器"),
+                    QKeySequence(),
+                    QStyle::SP_MediaPlay,
                     "media-playback-start"};
         case SecondaryWindow::CosineGenerator:
-            return {m_waveMenu, 1, "N24", QStringLiteral("余弦波发生器"), QKeySequence(), QStyle::SP_MediaSeekForward,
+            return {m_waveMenu,
+                    1,
+                    "N24",
+                    QStringLiteral("余弦波发生器"),
+                    QKeySequence(),
+                    QStyle::SP_MediaSeekForward,
                     "media-seek-forward"};
         case SecondaryWindow::Encoding:
-            return {m_settingsMenu, 0, "N6", QStringLiteral("字符编码方式"), QKeySequence(),
-                    QStyle::SP_FileDialogInfoView, "preferences-desktop-locale"};
+            return {m_settingsMenu,
+                    0,
+                    "N6",
+                    QStringLiteral("字符编码方式"),
+                    QKeySequence(),
+                    QStyle::SP_FileDialogInfoView,
+                    "preferences-desktop-locale"};
         case SecondaryWindow::LengthConverter:
             break;
         }
-        return {m_toolsMenu, 2, "N18", QStringLiteral("长度单位换算"), QKeySequence(), QStyle::SP_ArrowRight,
+        return {m_toolsMenu,
+                2,
+                "N18",
+                QStringLiteral("长度单位换算"),
+                QKeySequence(),
+                QStyle::SP_ArrowRight,
                 "accessories-calculator"};
     }();
     QAction* action = AddMenuItem(item);

@@ -11,7 +11,9 @@ namespace {
 
 // A negative number (only possible by pasting) is taken as 0 rather than wrapping round to
 // an enormous unsigned value.
-std::uint32_t NonNegative(int value) { return static_cast<std::uint32_t>(std::max(value, 0)); }
+std::uint32_t NonNegative(int value) {
+    return static_cast<std::uint32_t>(std::max(value, 0));
+}
 
 } // namespace
 

@@ -15,7 +15,8 @@ WindowSet::WindowSet(TForm1::Options mainOptions) {
     TForm1& main = *m_form1;
 
     m_form4 = std::make_unique<TForm4>(main);
-    main.AttachWindow(SecondaryWindow::DataManagement, *m_form4, [form4 = m_form4.get()] { form4->Present(); });
+    main.AttachWindow(SecondaryWindow::DataManagement, *m_form4,
+                      [form4 = m_form4.get()] { form4->Present(); });
 
     m_form5 = std::make_unique<TForm5>();
     main.SetAboutWindow(m_form5.get());

@@ -6,10 +6,20 @@
 
 #include <memory>
 
-namespace datalog { class TForm4; }
-namespace commands { class TForm9; }
-namespace generators { class TForm6; class TForm8; }
-namespace tools { class TForm2; class TForm7; }
+namespace datalog {
+class TForm4;
+}
+namespace commands {
+class TForm9;
+}
+namespace generators {
+class TForm6;
+class TForm8;
+} // namespace generators
+namespace tools {
+class TForm2;
+class TForm7;
+} // namespace tools
 
 namespace app {
 

@@ -86,9 +86,9 @@ private:
     std::function<bool()> m_wake;
     std::mutex m_mutex;
     std::deque<PostedMessage> m_messages;
-    bool m_wakePending = false; // a wake-up is on its way to the receiver
-    bool m_polling = false;     // the receiver will look by itself
-    bool m_inTurn = false;      // the receiver is taking messages
+    bool m_wakePending = false;                      // a wake-up is on its way to the receiver
+    bool m_polling = false;                          // the receiver will look by itself
+    bool m_inTurn = false;                           // the receiver is taking messages
     std::optional<Clock::time_point> m_lastDelivery; // the end of the last turn that delivered
 };
 

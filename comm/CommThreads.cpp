@@ -58,7 +58,9 @@ TReadThread::TReadThread(SerialDevice& device, MessageMailbox& mailbox, std::sha
     : m_device(device), m_mailbox(mailbox), m_credit(std::move(credit)), m_deviceGone(deviceGone),
       m_thread([this] { run(); }) {}
 
-TReadThread::~TReadThread() { stop(); }
+TReadThread::~TReadThread() {
+    stop();
+}
 
 void TReadThread::stop() {
     if (!m_thread.joinable())
@@ -142,7 +144,7 @@ bool TReadThread::handOn(const char* data, std::size_t size) noexcept {
     std::memcpy(block.get(), data, size);
     block[size] = '\0'; // handlers may treat the chunk as a C string
     if (!m_mailbox.post(CommMessage::ReceiveData, static_cast<std::uint32_t>(size), 0, std::move(block),
-                         std::move(credit))) {
+                        std::move(credit))) {
         PostHangup(m_mailbox);
         return false;
     }
@@ -152,11 +154,14 @@ bool TReadThread::handOn(const char* data, std::size_t size) noexcept {
 // ---- writer ----
 
 TWriteThread::TWriteThread(SerialDevice& device, MessageMailbox& mailbox, std::atomic<bool>& sendDataEmpty)
-    : m_device(device), m_mailbox(mailbox), m_sendDataEmpty(sendDataEmpty),
-      m_watch{kWriteStallTimeout, [&mailbox](bool stalled) { PostStall(mailbox, stalled); }},
+    : m_device(device), m_mailbox(mailbox),
+      m_sendDataEmpty(sendDataEmpty), m_watch{kWriteStallTimeout,
+                                              [&mailbox](bool stalled) { PostStall(mailbox, stalled); }},
       m_thread([this] { run(); }) {}
 
-TWriteThread::~TWriteThread() { stop(); }
+TWriteThread::~TWriteThread() {
+    stop();
+}
 
 void TWriteThread::stop() {
     if (!m_thread.joinable())

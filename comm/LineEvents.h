@@ -9,7 +9,7 @@ namespace comm {
 struct LineErrorCounters {
     std::uint32_t frame = 0;
     std::uint32_t parity = 0;
-    std::uint32_t overrun = 0;       // the UART's own receive register overran
+    std::uint32_t overrun = 0; // the UART's own receive register overran
     std::uint32_t brk = 0;
     std::uint32_t bufferOverrun = 0; // the driver's input buffer overflowed
 

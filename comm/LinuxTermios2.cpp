@@ -10,8 +10,12 @@ static_assert(sizeof(termios2) <= sizeof(SavedTermios::bytes));
 
 namespace {
 
-bool Get(int fd, termios2& settings) { return ::ioctl(fd, TCGETS2, &settings) == 0; }
-bool Set(int fd, const termios2& settings) { return ::ioctl(fd, TCSETS2, &settings) == 0; }
+bool Get(int fd, termios2& settings) {
+    return ::ioctl(fd, TCGETS2, &settings) == 0;
+}
+bool Set(int fd, const termios2& settings) {
+    return ::ioctl(fd, TCSETS2, &settings) == 0;
+}
 
 } // namespace
 

@@ -13,8 +13,8 @@
 #include "comm/SystemErrors.h"
 #include "comm/TerminalLines.h"
 #include "comm/TermiosSettings.h"
-#include "core/UniqueFd.h"
 #include "comm/WakeEvent.h"
+#include "core/UniqueFd.h"
 
 #include <QFile>
 #include <atomic>

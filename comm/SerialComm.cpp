@@ -16,7 +16,8 @@ namespace comm {
 struct TComm::Private {
     explicit Private(TComm* owner, std::shared_ptr<SerialDeviceFactory> deviceFactory)
         : q(owner), factory(std::move(deviceFactory)),
-          window(std::make_unique<MessageReceiver>([this](const PostedMessage& message) { dispatch(message); })) {}
+          window(std::make_unique<MessageReceiver>(
+              [this](const PostedMessage& message) { dispatch(message); })) {}
 
     void dispatch(const PostedMessage& message);
     void DoReceiveData(const char* buffer, std::uint16_t length);
@@ -28,8 +29,7 @@ struct TComm::Private {
     void DoModemLinesChange(std::uint32_t modemLines);
     void DoBreakSent(bool sent);
 
-    template <typename T>
-    void setLineSetting(T LineSettings::*field, T value);
+    template <typename T> void setLineSetting(T LineSettings::*field, T value);
     void applyLine(SerialDevice& target);
     void setTimeout(std::uint32_t CommTimeouts::*field, std::uint32_t value);
     WriteQueueStatus queueWrites(std::vector<WriteRequest> requests);
@@ -42,7 +42,7 @@ struct TComm::Private {
     CommTimeouts timeouts;
     std::atomic<bool> sendDataEmpty{true}; // FSendDataEmpty: a hint, set by the writer
     std::atomic<bool> deviceGone{false};   // set by the reader when the open device fails
-    std::uint64_t queuedRequests = 0; // requests ever queued; read and written on the owner's thread
+    std::uint64_t queuedRequests = 0;      // requests ever queued; read and written on the owner's thread
     // Received chunks posted to `window` and not yet delivered, across opens: chunks posted
     // before a StopComm still count against the bound after the next StartComm. Made at the
     // first StartComm; the reader and every undelivered chunk share it.
@@ -132,8 +132,7 @@ void TComm::Private::DoBreakSent(bool sent) {
         handler(q, sent);
 }
 
-template <typename T>
-void TComm::Private::setLineSetting(T LineSettings::*field, T value) {
+template <typename T> void TComm::Private::setLineSetting(T LineSettings::*field, T value) {
     if (line.*field == value)
         return;
     line.*field = value;
@@ -295,17 +294,29 @@ WriteQueueStatus TComm::WriteCommRequests(const QList<QByteArray>& pieces) {
     return d->queueWrites(std::move(requests));
 }
 
-std::uint32_t TComm::GetModemState() const { return d->device ? d->device->modemStatus() : 0; }
+std::uint32_t TComm::GetModemState() const {
+    return d->device ? d->device->modemStatus() : 0;
+}
 
-bool TComm::Connected() const { return d->device != nullptr; }
+bool TComm::Connected() const {
+    return d->device != nullptr;
+}
 
-int TComm::ComHandle() const { return d->device ? static_cast<int>(d->device->handle()) : 0; }
+int TComm::ComHandle() const {
+    return d->device ? static_cast<int>(d->device->handle()) : 0;
+}
 
-bool TComm::SendDataEmpty() const { return d->sendDataEmpty.load(); }
+bool TComm::SendDataEmpty() const {
+    return d->sendDataEmpty.load();
+}
 
-int TComm::PendingWriteCount() const { return d->writeThread ? d->writeThread->pendingCount() : 0; }
+int TComm::PendingWriteCount() const {
+    return d->writeThread ? d->writeThread->pendingCount() : 0;
+}
 
-std::uint64_t TComm::LastQueuedRequest() const { return d->queuedRequests; }
+std::uint64_t TComm::LastQueuedRequest() const {
+    return d->queuedRequests;
+}
 
 bool TComm::RequestFinished(std::uint64_t request) const {
     return request + static_cast<std::uint64_t>(PendingWriteCount()) <= d->queuedRequests;
@@ -354,7 +365,9 @@ std::vector<LineField> TComm::SettingsNotTaken() const {
     return held ? FieldsNotTaken(d->appliedLine, *held) : std::vector<LineField>{};
 }
 
-QString TComm::CommName() const { return d->commName; }
+QString TComm::CommName() const {
+    return d->commName;
+}
 
 void TComm::SetCommName(const QString& name) {
     if (name == d->commName)
@@ -362,62 +375,156 @@ void TComm::SetCommName(const QString& name) {
     d->commName = NormalizeCommName(name); // takes effect at the next StartComm
 }
 
-std::uint32_t TComm::BaudRate() const { return d->line.baudRate; }
-void TComm::SetBaudRate(std::uint32_t value) { d->setLineSetting(&LineSettings::baudRate, value); }
-bool TComm::ParityCheck() const { return d->line.parityCheck; }
-void TComm::SetParityCheck(bool value) { d->setLineSetting(&LineSettings::parityCheck, value); }
-bool TComm::Outx_CtsFlow() const { return d->line.outxCtsFlow; }
-void TComm::SetOutx_CtsFlow(bool value) { d->setLineSetting(&LineSettings::outxCtsFlow, value); }
-bool TComm::Outx_DsrFlow() const { return d->line.outxDsrFlow; }
-void TComm::SetOutx_DsrFlow(bool value) { d->setLineSetting(&LineSettings::outxDsrFlow, value); }
-TDtrControl TComm::DtrControl() const { return d->line.dtrControl; }
-void TComm::SetDtrControl(TDtrControl value) { d->setLineSetting(&LineSettings::dtrControl, value); }
-bool TComm::DsrSensitivity() const { return d->line.dsrSensitivity; }
-void TComm::SetDsrSensitivity(bool value) { d->setLineSetting(&LineSettings::dsrSensitivity, value); }
-bool TComm::TxContinueOnXoff() const { return d->line.txContinueOnXoff; }
-void TComm::SetTxContinueOnXoff(bool value) { d->setLineSetting(&LineSettings::txContinueOnXoff, value); }
-bool TComm::Outx_XonXoffFlow() const { return d->line.outxXonXoffFlow; }
-void TComm::SetOutx_XonXoffFlow(bool value) { d->setLineSetting(&LineSettings::outxXonXoffFlow, value); }
-bool TComm::Inx_XonXoffFlow() const { return d->line.inxXonXoffFlow; }
-void TComm::SetInx_XonXoffFlow(bool value) { d->setLineSetting(&LineSettings::inxXonXoffFlow, value); }
-bool TComm::ReplaceWhenParityError() const { return d->line.replaceWhenParityError; }
-void TComm::SetReplaceWhenParityError(bool value) { d->setLineSetting(&LineSettings::replaceWhenParityError, value); }
-bool TComm::IgnoreNullChar() const { return d->line.ignoreNullChar; }
-void TComm::SetIgnoreNullChar(bool value) { d->setLineSetting(&LineSettings::ignoreNullChar, value); }
-TRtsControl TComm::RtsControl() const { return d->line.rtsControl; }
-void TComm::SetRtsControl(TRtsControl value) { d->setLineSetting(&LineSettings::rtsControl, value); }
-std::uint16_t TComm::XonLimit() const { return d->line.xonLimit; }
-void TComm::SetXonLimit(std::uint16_t value) { d->setLineSetting(&LineSettings::xonLimit, value); }
-std::uint16_t TComm::XoffLimit() const { return d->line.xoffLimit; }
-void TComm::SetXoffLimit(std::uint16_t value) { d->setLineSetting(&LineSettings::xoffLimit, value); }
-TByteSize TComm::ByteSize() const { return d->line.byteSize; }
-void TComm::SetByteSize(TByteSize value) { d->setLineSetting(&LineSettings::byteSize, value); }
-TParity TComm::Parity() const { return d->line.parity; }
+std::uint32_t TComm::BaudRate() const {
+    return d->line.baudRate;
+}
+void TComm::SetBaudRate(std::uint32_t value) {
+    d->setLineSetting(&LineSettings::baudRate, value);
+}
+bool TComm::ParityCheck() const {
+    return d->line.parityCheck;
+}
+void TComm::SetParityCheck(bool value) {
+    d->setLineSetting(&LineSettings::parityCheck, value);
+}
+bool TComm::Outx_CtsFlow() const {
+    return d->line.outxCtsFlow;
+}
+void TComm::SetOutx_CtsFlow(bool value) {
+    d->setLineSetting(&LineSettings::outxCtsFlow, value);
+}
+bool TComm::Outx_DsrFlow() const {
+    return d->line.outxDsrFlow;
+}
+void TComm::SetOutx_DsrFlow(bool value) {
+    d->setLineSetting(&LineSettings::outxDsrFlow, value);
+}
+TDtrControl TComm::DtrControl() const {
+    return d->line.dtrControl;
+}
+void TComm::SetDtrControl(TDtrControl value) {
+    d->setLineSetting(&LineSettings::dtrControl, value);
+}
+bool TComm::DsrSensitivity() const {
+    return d->line.dsrSensitivity;
+}
+void TComm::SetDsrSensitivity(bool value) {
+    d->setLineSetting(&LineSettings::dsrSensitivity, value);
+}
+bool TComm::TxContinueOnXoff() const {
+    return d->line.txContinueOnXoff;
+}
+void TComm::SetTxContinueOnXoff(bool value) {
+    d->setLineSetting(&LineSettings::txContinueOnXoff, value);
+}
+bool TComm::Outx_XonXoffFlow() const {
+    return d->line.outxXonXoffFlow;
+}
+void TComm::SetOutx_XonXoffFlow(bool value) {
+    d->setLineSetting(&LineSettings::outxXonXoffFlow, value);
+}
+bool TComm::Inx_XonXoffFlow() const {
+    return d->line.inxXonXoffFlow;
+}
+void TComm::SetInx_XonXoffFlow(bool value) {
+    d->setLineSetting(&LineSettings::inxXonXoffFlow, value);
+}
+bool TComm::ReplaceWhenParityError() const {
+    return d->line.replaceWhenParityError;
+}
+void TComm::SetReplaceWhenParityError(bool value) {
+    d->setLineSetting(&LineSettings::replaceWhenParityError, value);
+}
+bool TComm::IgnoreNullChar() const {
+    return d->line.ignoreNullChar;
+}
+void TComm::SetIgnoreNullChar(bool value) {
+    d->setLineSetting(&LineSettings::ignoreNullChar, value);
+}
+TRtsControl TComm::RtsControl() const {
+    return d->line.rtsControl;
+}
+void TComm::SetRtsControl(TRtsControl value) {
+    d->setLineSetting(&LineSettings::rtsControl, value);
+}
+std::uint16_t TComm::XonLimit() const {
+    return d->line.xonLimit;
+}
+void TComm::SetXonLimit(std::uint16_t value) {
+    d->setLineSetting(&LineSettings::xonLimit, value);
+}
+std::uint16_t TComm::XoffLimit() const {
+    return d->line.xoffLimit;
+}
+void TComm::SetXoffLimit(std::uint16_t value) {
+    d->setLineSetting(&LineSettings::xoffLimit, value);
+}
+TByteSize TComm::ByteSize() const {
+    return d->line.byteSize;
+}
+void TComm::SetByteSize(TByteSize value) {
+    d->setLineSetting(&LineSettings::byteSize, value);
+}
+TParity TComm::Parity() const {
+    return d->line.parity;
+}
 // Parity has no re-applying setter: a new parity reaches the line with the next change of
 // another line setting or the next StartComm.
-void TComm::SetParity(TParity value) { d->line.parity = value; }
-TStopBits TComm::StopBits() const { return d->line.stopBits; }
-void TComm::SetStopBits(TStopBits value) { d->setLineSetting(&LineSettings::stopBits, value); }
-char TComm::XonChar() const { return d->line.xonChar; }
-void TComm::SetXonChar(char value) { d->setLineSetting(&LineSettings::xonChar, value); }
-char TComm::XoffChar() const { return d->line.xoffChar; }
-void TComm::SetXoffChar(char value) { d->setLineSetting(&LineSettings::xoffChar, value); }
-char TComm::ReplacedChar() const { return d->line.replacedChar; }
-void TComm::SetReplacedChar(char value) { d->setLineSetting(&LineSettings::replacedChar, value); }
+void TComm::SetParity(TParity value) {
+    d->line.parity = value;
+}
+TStopBits TComm::StopBits() const {
+    return d->line.stopBits;
+}
+void TComm::SetStopBits(TStopBits value) {
+    d->setLineSetting(&LineSettings::stopBits, value);
+}
+char TComm::XonChar() const {
+    return d->line.xonChar;
+}
+void TComm::SetXonChar(char value) {
+    d->setLineSetting(&LineSettings::xonChar, value);
+}
+char TComm::XoffChar() const {
+    return d->line.xoffChar;
+}
+void TComm::SetXoffChar(char value) {
+    d->setLineSetting(&LineSettings::xoffChar, value);
+}
+char TComm::ReplacedChar() const {
+    return d->line.replacedChar;
+}
+void TComm::SetReplacedChar(char value) {
+    d->setLineSetting(&LineSettings::replacedChar, value);
+}
 
-std::uint32_t TComm::ReadIntervalTimeout() const { return d->timeouts.readInterval; }
-void TComm::SetReadIntervalTimeout(std::uint32_t value) { d->setTimeout(&CommTimeouts::readInterval, value); }
-std::uint32_t TComm::ReadTotalTimeoutMultiplier() const { return d->timeouts.readTotalMultiplier; }
+std::uint32_t TComm::ReadIntervalTimeout() const {
+    return d->timeouts.readInterval;
+}
+void TComm::SetReadIntervalTimeout(std::uint32_t value) {
+    d->setTimeout(&CommTimeouts::readInterval, value);
+}
+std::uint32_t TComm::ReadTotalTimeoutMultiplier() const {
+    return d->timeouts.readTotalMultiplier;
+}
 void TComm::SetReadTotalTimeoutMultiplier(std::uint32_t value) {
     d->setTimeout(&CommTimeouts::readTotalMultiplier, value);
 }
-std::uint32_t TComm::ReadTotalTimeoutConstant() const { return d->timeouts.readTotalConstant; }
-void TComm::SetReadTotalTimeoutConstant(std::uint32_t value) { d->setTimeout(&CommTimeouts::readTotalConstant, value); }
-std::uint32_t TComm::WriteTotalTimeoutMultiplier() const { return d->timeouts.writeTotalMultiplier; }
+std::uint32_t TComm::ReadTotalTimeoutConstant() const {
+    return d->timeouts.readTotalConstant;
+}
+void TComm::SetReadTotalTimeoutConstant(std::uint32_t value) {
+    d->setTimeout(&CommTimeouts::readTotalConstant, value);
+}
+std::uint32_t TComm::WriteTotalTimeoutMultiplier() const {
+    return d->timeouts.writeTotalMultiplier;
+}
 void TComm::SetWriteTotalTimeoutMultiplier(std::uint32_t value) {
     d->setTimeout(&CommTimeouts::writeTotalMultiplier, value);
 }
-std::uint32_t TComm::WriteTotalTimeoutConstant() const { return d->timeouts.writeTotalConstant; }
+std::uint32_t TComm::WriteTotalTimeoutConstant() const {
+    return d->timeouts.writeTotalConstant;
+}
 void TComm::SetWriteTotalTimeoutConstant(std::uint32_t value) {
     d->setTimeout(&CommTimeouts::writeTotalConstant, value);
 }

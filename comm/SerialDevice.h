@@ -44,10 +44,10 @@ enum class ReadStatus {
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Stopped;
-    std::span<const char> data;    // Data: valid until the next readChunk call
-    std::uint32_t errors = 0;      // LineEvents: CE_ flags
-    std::uint32_t modemEvents = 0; // LineEvents: MODEM_EVENT_ bits
-    LineErrorCounters errorCounts; // LineEvents: how far each error counter moved (0: not known)
+    std::span<const char> data;              // Data: valid until the next readChunk call
+    std::uint32_t errors = 0;                // LineEvents: CE_ flags
+    std::uint32_t modemEvents = 0;           // LineEvents: MODEM_EVENT_ bits
+    LineErrorCounters errorCounts;           // LineEvents: how far each error counter moved (0: not known)
     std::optional<std::uint32_t> modemLines; // LineEvents: MS_ bits, when any of the four changed
 };
 

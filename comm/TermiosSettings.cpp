@@ -87,7 +87,9 @@ std::optional<speed_t> StandardSpeed(std::uint32_t baud) {
     return found->speed;
 }
 
-bool NeedsCustomBaudRate(std::uint32_t baud) { return baud != 0 && !StandardSpeed(baud); }
+bool NeedsCustomBaudRate(std::uint32_t baud) {
+    return baud != 0 && !StandardSpeed(baud);
+}
 
 termios LineTermios(const termios& current, const LineSettings& settings) {
     termios t = current;

@@ -17,21 +17,21 @@ class QRadioButton;
 namespace core {
 class AutoSender;
 class MainWindowAccess;
-}
+} // namespace core
 
 namespace commands {
 
 struct CommandRow {
     QLabel* label = nullptr;
-    QLineEdit* command = nullptr;     // Edit1..16
-    QPushButton* clear = nullptr;     // Button1..16
-    QPushButton* send = nullptr;      // Button17..32
-    QCheckBox* autoSend = nullptr;    // CheckBox17..32
-    QLineEdit* period = nullptr;      // Edit17..32
+    QLineEdit* command = nullptr;      // Edit1..16
+    QPushButton* clear = nullptr;      // Button1..16
+    QPushButton* send = nullptr;       // Button17..32
+    QCheckBox* autoSend = nullptr;     // CheckBox17..32
+    QLineEdit* period = nullptr;       // Edit17..32
     core::AutoSender* timer = nullptr; // Timer1..16
-    QComboBox* variant = nullptr;     // ComboBox1..16
-    QPushButton* appendCrc = nullptr; // Button33..48
-    QCheckBox* cycle = nullptr;       // CheckBox1..16, never shown
+    QComboBox* variant = nullptr;      // ComboBox1..16
+    QPushButton* appendCrc = nullptr;  // Button33..48
+    QCheckBox* cycle = nullptr;        // CheckBox1..16, never shown
 };
 
 class TForm9 final : public QMainWindow {

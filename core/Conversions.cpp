@@ -10,13 +10,15 @@
 #include <cstdlib>
 #include <locale.h>
 #include <memory>
-#include <type_traits>
 #include <optional>
+#include <type_traits>
 
 namespace core {
 namespace {
 
-bool IsBlank(QChar c) { return c.unicode() <= 0x20; }
+bool IsBlank(QChar c) {
+    return c.unicode() <= 0x20;
+}
 
 int HexDigitValue(QChar c) {
     const char16_t u = c.unicode();
@@ -89,7 +91,9 @@ int StrToInt(const QString& text) {
     throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
 }
 
-int StrToIntDef(const QString& text, int fallback) { return ParseInteger(text).value_or(fallback); }
+int StrToIntDef(const QString& text, int fallback) {
+    return ParseInteger(text).value_or(fallback);
+}
 
 long double StrToFloat(const QString& text) {
     const QString separator = QLocale::system().decimalPoint();

@@ -18,6 +18,8 @@ QString DocumentsFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-void SetDocumentsFolderForTesting(const QString& path) { Override() = path; }
+void SetDocumentsFolderForTesting(const QString& path) {
+    Override() = path;
+}
 
 } // namespace core

@@ -27,9 +27,12 @@ StampFields FieldsAtUtcPlus8(SystemTime utc) {
     const auto day = floor<days>(shifted);
     const year_month_day date(day);
     const hh_mm_ss<milliseconds> time(shifted - day);
-    return {static_cast<int>(date.year()),          static_cast<unsigned>(date.month()),
-            static_cast<unsigned>(date.day()),        static_cast<unsigned>(time.hours().count()),
-            static_cast<unsigned>(time.minutes().count()), static_cast<unsigned>(time.seconds().count()),
+    return {static_cast<int>(date.year()),
+            static_cast<unsigned>(date.month()),
+            static_cast<unsigned>(date.day()),
+            static_cast<unsigned>(time.hours().count()),
+            static_cast<unsigned>(time.minutes().count()),
+            static_cast<unsigned>(time.seconds().count()),
             static_cast<unsigned>(time.subseconds().count())};
 }
 
@@ -59,20 +62,24 @@ QString PadStr(const QString& text, int minLength, QChar fill, bool atFront) {
 
 QString FormatTimeStamp(SystemTime utc) {
     const StampFields f = FieldsAtUtcPlus8(utc);
-    return Digits(f.year, 4) + QLatin1Char('-') + Digits(f.month, 2) + QLatin1Char('-') + Digits(f.day, 2)
-           + QLatin1Char(' ') + Digits(f.hour, 2) + QLatin1Char(':') + Digits(f.minute, 2) + QLatin1Char(':')
-           + Digits(f.second, 2) + QLatin1Char(':') + Digits(f.millisecond, 3);
+    return Digits(f.year, 4) + QLatin1Char('-') + Digits(f.month, 2) + QLatin1Char('-') + Digits(f.day, 2) +
+           QLatin1Char(' ') + Digits(f.hour, 2) + QLatin1Char(':') + Digits(f.minute, 2) + QLatin1Char(':') +
+           Digits(f.second, 2) + QLatin1Char(':') + Digits(f.millisecond, 3);
 }
 
 QString FormatFileStamp(SystemTime utc) {
     const StampFields f = FieldsAtUtcPlus8(utc);
-    return Digits(f.year, 4) + Digits(f.month, 2) + Digits(f.day, 2) + Digits(f.hour, 2) + Digits(f.minute, 2)
-           + Digits(f.second, 2) + Digits(f.millisecond, 3);
+    return Digits(f.year, 4) + Digits(f.month, 2) + Digits(f.day, 2) + Digits(f.hour, 2) +
+           Digits(f.minute, 2) + Digits(f.second, 2) + Digits(f.millisecond, 3);
 }
 
-QString GetFileStampStr() { return FormatFileStamp(Clock::Now()); }
+QString GetFileStampStr() {
+    return FormatFileStamp(Clock::Now());
+}
 
-QString StampCache::Now() { return At(Clock::Now()); }
+QString StampCache::Now() {
+    return At(Clock::Now());
+}
 
 QString StampCache::At(SystemTime utc) {
     const auto now = std::chrono::floor<std::chrono::milliseconds>(utc);

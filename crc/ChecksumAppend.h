@@ -5,10 +5,10 @@
 namespace crc {
 
 enum class AppendStatus {
-    Appended,       // text holds the command with the checksum pairs appended
-    Blank,          // nothing but blanks: nothing to do; text is the input unchanged
-    BadHex,         // HEX mode and the text is not valid hexadecimal command text; text unchanged
-    UnknownVariant  // the variant name is none of the eleven; text holds the (canonical) command
+    Appended,      // text holds the command with the checksum pairs appended
+    Blank,         // nothing but blanks: nothing to do; text is the input unchanged
+    BadHex,        // HEX mode and the text is not valid hexadecimal command text; text unchanged
+    UnknownVariant // the variant name is none of the eleven; text holds the (canonical) command
 };
 
 struct AppendOutcome {

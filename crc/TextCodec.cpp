@@ -94,8 +94,12 @@ char16_t Utf16UnitAt(const char* bytes) {
     return qFromLittleEndian<char16_t>(bytes);
 }
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 // The UTF-16LE bytes of the one character that starts at the position: a pair or a single unit.
 size_t CharacterLength(const Position& position) {

@@ -135,7 +135,9 @@ void WriteRecord(ByteSink& sink, quint16 type, const Data& data) {
     WriteRecord(sink, type, data.Bytes().constData(), data.Bytes().size());
 }
 
-Data Bof(quint16 kind) { return std::move(Data().U16(0x0600).U16(kind).U16(0x0DBB).U16(0x07CC).U32(0).U32(6)); }
+Data Bof(quint16 kind) {
+    return std::move(Data().U16(0x0600).U16(kind).U16(0x0DBB).U16(0x07CC).U32(0).U32(6));
+}
 
 void WriteNumber(ByteSink& sink, quint16 row, quint16 column, double value) {
     char record[kNumberRecordSize];
@@ -247,11 +249,14 @@ QString CutToCell(const QString& text, bool& cut) {
 BiffWorkbookWriter::BiffWorkbookWriter(const ExportTable& table, ExportProgress progress)
     : m_table(table), m_progress(std::move(progress)) {
     const qsizetype dataRowsPerSheet = kRowsPerSheet - 1;
-    m_sheetCount = int(std::max<qsizetype>(1, (qsizetype(table.rows.size()) + dataRowsPerSheet - 1) / dataRowsPerSheet));
+    m_sheetCount =
+        int(std::max<qsizetype>(1, (qsizetype(table.rows.size()) + dataRowsPerSheet - 1) / dataRowsPerSheet));
     CollectStrings();
 }
 
-qsizetype BiffWorkbookWriter::FirstRowOfSheet(int sheet) const { return qsizetype(sheet) * (kRowsPerSheet - 1); }
+qsizetype BiffWorkbookWriter::FirstRowOfSheet(int sheet) const {
+    return qsizetype(sheet) * (kRowsPerSheet - 1);
+}
 
 qsizetype BiffWorkbookWriter::RowsOfSheet(int sheet) const {
     return std::min<qsizetype>(kRowsPerSheet - 1, qsizetype(m_table.rows.size()) - FirstRowOfSheet(sheet));
@@ -350,28 +355,36 @@ void BiffWorkbookWriter::WriteGlobals(ByteSink& sink, const std::vector<qint64>&
     WriteRecord(sink, kInterfaceEnd, nullptr, 0);
     WriteRecord(sink, kCodePage, Data().U16(kUtf16CodePage));
     // Window position and size, the tab bar and scroll bars shown, the first sheet active.
-    WriteRecord(sink, kWindow1, Data().U16(0).U16(0).U16(0x4000).U16(0x2000).U16(0x0038).U16(0).U16(0).U16(1).U16(0x0258));
+    WriteRecord(sink, kWindow1,
+                Data().U16(0).U16(0).U16(0x4000).U16(0x2000).U16(0x0038).U16(0).U16(0).U16(1).U16(0x0258));
     WriteRecord(sink, kDate1904, Data().U16(0));
     for (int i = 0; i < kFontCount; ++i) // 10 points, automatic colour, normal weight
         WriteRecord(sink, kFont,
-                    Data().U16(200).U16(0).U16(0x7FFF).U16(400).U16(0).U8(0).U8(0).U8(0).U8(0).ShortString(QStringLiteral("Arial")));
+                    Data().U16(200).U16(0).U16(0x7FFF).U16(400).U16(0).U8(0).U8(0).U8(0).U8(0).ShortString(
+                        QStringLiteral("Arial")));
     for (int i = 0; i <= kStyleXfCount; ++i) {
         const bool style = i < kStyleXfCount;
         Data xf;
-        xf.U16(quint16(i == 0 || !style ? 0 : (i <= 2 ? 1 : (i <= 4 ? 2 : 0)))) // outline styles use fonts 1 and 2
-            .U16(0)                                 // "General"
-            .U16(style ? 0xFFF5 : 0x0001)           // locked; a style, or a cell based on style 0
-            .U8(0x20)                               // aligned to the bottom
+        xf.U16(quint16(i == 0 || !style
+                           ? 0
+                           : (i <= 2 ? 1 : (i <= 4 ? 2 : 0)))) // outline styles use fonts 1 and 2
+            .U16(0)                                            // "General"
+            .U16(style ? 0xFFF5 : 0x0001)                      // locked; a style, or a cell based on style 0
+            .U8(0x20)                                          // aligned to the bottom
             .U8(0)
             .U16(style && i > 0 ? 0xF400 : 0)
             .Zeros(8)
-            .U16(0x20C0);                           // automatic pattern colours
+            .U16(0x20C0); // automatic pattern colours
         WriteRecord(sink, kXf, xf);
     }
     WriteRecord(sink, kStyle, Data().U16(0x8000).U8(0).U8(0xFF)); // "Normal" is format 0
     for (int sheet = 0; sheet < m_sheetCount; ++sheet)
         WriteRecord(sink, kBoundSheet,
-                    Data().U32(quint32(sheetOffsets[sheet])).U8(0).U8(0).ShortString(QStringLiteral("Sheet%1").arg(sheet + 1)));
+                    Data()
+                        .U32(quint32(sheetOffsets[sheet]))
+                        .U8(0)
+                        .U8(0)
+                        .ShortString(QStringLiteral("Sheet%1").arg(sheet + 1)));
 }
 
 qint64 BiffWorkbookWriter::WriteSst(ByteSink& sink) {

@@ -49,16 +49,16 @@ private:
     int m_sheetCount = 1;
     int m_cutCells = 0;
     quint32 m_sstReferences = 0;
-    std::vector<QString> m_strings;           // unique texts in order of first use
+    std::vector<QString> m_strings; // unique texts in order of first use
     QHash<QString, quint32> m_stringIndex;
     std::vector<quint32> m_headerIndices;
-    std::vector<quint32> m_cellIndices;       // text cells of the rows, in row order
-    std::vector<qint64> m_sheetCellBytes;     // the data rows' cell records, per sheet
+    std::vector<quint32> m_cellIndices;   // text cells of the rows, in row order
+    std::vector<qint64> m_sheetCellBytes; // the data rows' cell records, per sheet
     struct Bucket {
         qint64 streamOffset;
         quint16 recordOffset;
     };
-    std::vector<Bucket> m_buckets;            // where every m_bucketSize-th string starts
+    std::vector<Bucket> m_buckets; // where every m_bucketSize-th string starts
     quint16 m_bucketSize = 8;
 };
 

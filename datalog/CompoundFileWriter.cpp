@@ -21,8 +21,12 @@ constexpr quint32 kEndOfChain = 0xFFFFFFFE;
 constexpr quint32 kFreeSector = 0xFFFFFFFF;
 constexpr quint32 kNoStream = 0xFFFFFFFF;
 
-void PutU16(QByteArray& bytes, qsizetype at, quint16 value) { qToLittleEndian(value, bytes.data() + at); }
-void PutU32(QByteArray& bytes, qsizetype at, quint32 value) { qToLittleEndian(value, bytes.data() + at); }
+void PutU16(QByteArray& bytes, qsizetype at, quint16 value) {
+    qToLittleEndian(value, bytes.data() + at);
+}
+void PutU32(QByteArray& bytes, qsizetype at, quint32 value) {
+    qToLittleEndian(value, bytes.data() + at);
+}
 
 quint32 DifatSectorsFor(quint32 fatSectors) {
     return fatSectors <= kHeaderDifatEntries
@@ -31,7 +35,7 @@ quint32 DifatSectorsFor(quint32 fatSectors) {
 }
 
 // The class identifier spreadsheet files carry on their root entry.
-const char kWorkbookClassId[16] = {0x20, 0x08, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+const char kWorkbookClassId[16] = {0x20,       0x08, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
                                    char(0xC0), 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
 
 enum class EntryType : quint8 { Stream = 2, Root = 5 };
@@ -84,7 +88,8 @@ CompoundFileWriter::Layout CompoundFileWriter::Plan(qint64 streamSize) {
 CompoundFileWriter::CompoundFileWriter(QIODevice& out, const QString& streamName, qint64 streamSize)
     : m_out(out), m_streamName(streamName), m_streamSize(streamSize), m_layout(Plan(streamSize)) {
     if (streamSize < kMinimumStreamSize || streamSize > qint64(0x7FFFFFFF))
-        throw core::AppError(QStringLiteral("工作簿大小 %1 字节超出 Excel 97-2003 文件的范围。").arg(streamSize));
+        throw core::AppError(
+            QStringLiteral("工作簿大小 %1 字节超出 Excel 97-2003 文件的范围。").arg(streamSize));
     Put(Header());
 }
 
@@ -114,7 +119,8 @@ void CompoundFileWriter::Finish() {
 
 QByteArray CompoundFileWriter::Header() const {
     QByteArray header(kSectorSize, '\0');
-    const char signature[8] = {char(0xD0), char(0xCF), 0x11, char(0xE0), char(0xA1), char(0xB1), 0x1A, char(0xE1)};
+    const char signature[8] = {char(0xD0), char(0xCF), 0x11, char(0xE0),
+                               char(0xA1), char(0xB1), 0x1A, char(0xE1)};
     std::copy(std::begin(signature), std::end(signature), header.begin());
     PutU16(header, 24, 0x003E); // minor version
     PutU16(header, 26, 0x0003); // major version: 512-byte sectors
@@ -133,7 +139,8 @@ QByteArray CompoundFileWriter::Header() const {
 }
 
 QByteArray CompoundFileWriter::Directory() const {
-    QByteArray sector = DirectoryEntry(QStringLiteral("Root Entry"), EntryType::Root, 1, kEndOfChain, 0, true);
+    QByteArray sector =
+        DirectoryEntry(QStringLiteral("Root Entry"), EntryType::Root, 1, kEndOfChain, 0, true);
     sector += DirectoryEntry(m_streamName, EntryType::Stream, kNoStream, 0, quint32(m_streamSize), false);
     while (sector.size() < kSectorSize)
         sector += EmptyDirectoryEntry();
@@ -168,7 +175,8 @@ void CompoundFileWriter::WriteDifat() {
     for (quint32 d = 0; d < m_layout.difatSectors; ++d) {
         QByteArray sector(kSectorSize, '\0');
         for (quint32 i = 0; i < kDifatEntriesPerSector; ++i, ++listed)
-            PutU32(sector, i * 4, listed < m_layout.fatSectors ? m_layout.firstFatSector + listed : kFreeSector);
+            PutU32(sector, i * 4,
+                   listed < m_layout.fatSectors ? m_layout.firstFatSector + listed : kFreeSector);
         const bool last = d + 1 == m_layout.difatSectors;
         PutU32(sector, kDifatEntriesPerSector * 4, last ? kEndOfChain : m_layout.firstDifatSector + d + 1);
         Put(sector);

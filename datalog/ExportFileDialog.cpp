@@ -11,7 +11,8 @@ ExportFileChooser& InstalledChooser() {
     return chooser;
 }
 
-std::optional<ExportFileChoice> ShowSaveDialog(QWidget* parent, const QString& startFolder, const QStringList& filters) {
+std::optional<ExportFileChoice> ShowSaveDialog(QWidget* parent, const QString& startFolder,
+                                               const QStringList& filters) {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -25,12 +26,15 @@ std::optional<ExportFileChoice> ShowSaveDialog(QWidget* parent, const QString& s
 
 } // namespace
 
-std::optional<ExportFileChoice> ChooseExportFile(QWidget* parent, const QString& startFolder, const QStringList& filters) {
+std::optional<ExportFileChoice> ChooseExportFile(QWidget* parent, const QString& startFolder,
+                                                 const QStringList& filters) {
     if (InstalledChooser())
         return InstalledChooser()(parent, startFolder, filters);
     return ShowSaveDialog(parent, startFolder, filters);
 }
 
-void SetExportFileChooserForTesting(ExportFileChooser chooser) { InstalledChooser() = std::move(chooser); }
+void SetExportFileChooserForTesting(ExportFileChooser chooser) {
+    InstalledChooser() = std::move(chooser);
+}
 
 } // namespace datalog

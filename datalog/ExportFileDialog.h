@@ -15,12 +15,13 @@ struct ExportFileChoice {
 };
 
 // nullopt when the user cancelled.
-using ExportFileChooser =
-    std::function<std::optional<ExportFileChoice>(QWidget* parent, const QString& startFolder, const QStringList& filters)>;
+using ExportFileChooser = std::function<std::optional<ExportFileChoice>(
+    QWidget* parent, const QString& startFolder, const QStringList& filters)>;
 
 // A save dialog starting in startFolder with an empty name. It asks nothing about existing
 // files: the export asks its own question.
-std::optional<ExportFileChoice> ChooseExportFile(QWidget* parent, const QString& startFolder, const QStringList& filters);
+std::optional<ExportFileChoice> ChooseExportFile(QWidget* parent, const QString& startFolder,
+                                                 const QStringList& filters);
 
 // Tests answer the dialog; an empty chooser restores the real dialog.
 void SetExportFileChooserForTesting(ExportFileChooser chooser);

@@ -16,13 +16,15 @@ namespace datalog {
 
 namespace {
 
-const QString kCreateTableStatement = QStringList{
-    QStringLiteral("CREATE TABLE Products2("),
-    QStringLiteral("SID integer PRIMARY KEY,"),
-    QStringLiteral("SCMD NVARCHAR(256),"),
-    QStringLiteral("SDateTime DateTime"),
-    QStringLiteral(")"),
-}.join(QLatin1Char('\n'));
+const QString kCreateTableStatement =
+    QStringList{
+        QStringLiteral("CREATE TABLE Products2("),
+        QStringLiteral("SID integer PRIMARY KEY,"),
+        QStringLiteral("SCMD NVARCHAR(256),"),
+        QStringLiteral("SDateTime DateTime"),
+        QStringLiteral(")"),
+    }
+        .join(QLatin1Char('\n'));
 
 const QString kInsertStatement =
     QStringLiteral("INSERT INTO Products2(SCMD, SDateTime) VALUES(:SCMD,:SDateTime)");
@@ -54,7 +56,9 @@ bool IsNotADatabaseError(const QSqlError& error) {
            error.text().contains(QStringLiteral("not a database"), Qt::CaseInsensitive);
 }
 
-QString DisplayPath(const QString& fileName) { return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()); }
+QString DisplayPath(const QString& fileName) {
+    return QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+}
 
 core::AppError OpenFailure(const QString& fileName, const QSqlError& error) {
     const QString path = DisplayPath(fileName);
@@ -80,7 +84,9 @@ std::optional<QSqlError> Run(QSqlDatabase& db, const QString& statement) {
 }
 
 // A bound null QString is stored as NULL; the log keeps empty texts as texts.
-QString NonNull(const QString& text) { return text.isNull() ? QString(QLatin1String("")) : text; }
+QString NonNull(const QString& text) {
+    return text.isNull() ? QString(QLatin1String("")) : text;
+}
 
 void VerifyLogTable(QSqlDatabase& db, const QString& fileName) {
     QSqlQuery query(db);
@@ -114,7 +120,9 @@ LogDatabase::LogDatabase(QString connectionName) : d(std::make_unique<Private>()
     d->connectionName = std::move(connectionName);
 }
 
-LogDatabase::~LogDatabase() { d->Close(); }
+LogDatabase::~LogDatabase() {
+    d->Close();
+}
 
 void LogDatabase::Private::Close() {
     insert.reset();
@@ -180,10 +188,13 @@ void LogDatabase::Private::OpenConnection(const QString& fileName, bool existed)
         throw OpenFailure(fileName, insert->lastError());
 }
 
+bool LogDatabase::IsOpen() const {
+    return d->open;
+}
 
-bool LogDatabase::IsOpen() const { return d->open; }
-
-QString LogDatabase::ConnectionName() const { return d->open ? d->connectionName : QString(); }
+QString LogDatabase::ConnectionName() const {
+    return d->open ? d->connectionName : QString();
+}
 
 void LogDatabase::LogFrame(const QString& frameText, const QString& timeStamp) {
     if (!d->open)

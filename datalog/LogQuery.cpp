@@ -46,12 +46,14 @@ QString CappedRecordCountText(const QString& text) {
 }
 
 QString FormatBound(const QDate& date, const QTime& time) {
-    return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +
+           time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 QString BuildSelectStatement(const QDate& startDate, const QTime& startTime, const QDate& endDate,
                              const QTime& endTime, int count) {
-    return QStringLiteral("select * from Products2 WHERE SDateTime between '%1' AND '%2' order by SID desc limit %3")
+    return QStringLiteral(
+               "select * from Products2 WHERE SDateTime between '%1' AND '%2' order by SID desc limit %3")
         .arg(FormatBound(startDate, startTime), FormatBound(endDate, endTime), QString::number(count));
 }
 

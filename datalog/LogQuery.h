@@ -11,7 +11,8 @@ namespace datalog {
 
 inline constexpr int kMaxRecordCount = 65536;
 // The columns of Products2 in table order.
-inline const QStringList kLogColumns{QStringLiteral("SID"), QStringLiteral("SCMD"), QStringLiteral("SDateTime")};
+inline const QStringList kLogColumns{QStringLiteral("SID"), QStringLiteral("SCMD"),
+                                     QStringLiteral("SDateTime")};
 inline const QString kDefaultRecordCountText = QStringLiteral("1000");
 
 // A count the query accepts, or the message that refuses it.

@@ -28,9 +28,13 @@ QStringList TimeFormats() {
 
 } // namespace
 
-QString FormatStoredDate(const QDate& date) { return date.toString(kDateFormat); }
+QString FormatStoredDate(const QDate& date) {
+    return date.toString(kDateFormat);
+}
 
-QString FormatStoredTime(const QTime& time) { return time.toString(kTimeFormat); }
+QString FormatStoredTime(const QTime& time) {
+    return time.toString(kTimeFormat);
+}
 
 std::optional<QDate> ParseStoredDate(const QString& text) {
     const QString trimmed = text.trimmed();

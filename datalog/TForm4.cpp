@@ -53,8 +53,7 @@ QString SystemTimeDisplay() {
     return format.contains(QStringLiteral("ss")) ? format : kEndTimeDisplay;
 }
 
-template <typename Edit>
-Edit* MakePicker(QWidget* parent, const QString& name, const QString& display) {
+template <typename Edit> Edit* MakePicker(QWidget* parent, const QString& name, const QString& display) {
     auto* edit = new Edit(parent);
     edit->setObjectName(name);
     edit->setDisplayFormat(display);
@@ -236,8 +235,8 @@ bool TForm4::GetDataFromDB() {
     if (connection.isEmpty())
         return false;
     const QueryRange range = CurrentRange();
-    return RunQuery(connection, BuildSelectStatement(range.startDate, range.startTime, range.endDate, range.endTime,
-                                                     *check.count));
+    return RunQuery(connection, BuildSelectStatement(range.startDate, range.startTime, range.endDate,
+                                                     range.endTime, *check.count));
 }
 
 bool TForm4::ClearLog() {
@@ -252,7 +251,8 @@ bool TForm4::ClearLog() {
     // The grid shows the emptied table; a count the field cannot give asks for nothing.
     const QueryRange range = CurrentRange();
     const int count = CheckRecordCount(range.countText).count.value_or(0);
-    RunQuery(connection, BuildSelectStatement(range.startDate, range.startTime, range.endDate, range.endTime, count));
+    RunQuery(connection,
+             BuildSelectStatement(range.startDate, range.startTime, range.endDate, range.endTime, count));
     return true;
 }
 

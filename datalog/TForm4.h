@@ -62,13 +62,13 @@ private:
     void SetButtonsEnabled(bool enabled);
 
     core::MainWindowAccess& m_mainWindow;
-    QLineEdit* m_count = nullptr;          // Edit1
-    QDateEdit* m_startDate = nullptr;      // DateTimePicker1
-    QTimeEdit* m_startTime = nullptr;      // DateTimePicker3
-    QDateEdit* m_endDate = nullptr;        // DateTimePicker4
-    QTimeEdit* m_endTime = nullptr;        // DateTimePicker2
-    QList<QPushButton*> m_buttons;         // Button1..4
-    QTableView* m_grid = nullptr;          // DBGrid1
+    QLineEdit* m_count = nullptr;     // Edit1
+    QDateEdit* m_startDate = nullptr; // DateTimePicker1
+    QTimeEdit* m_startTime = nullptr; // DateTimePicker3
+    QDateEdit* m_endDate = nullptr;   // DateTimePicker4
+    QTimeEdit* m_endTime = nullptr;   // DateTimePicker2
+    QList<QPushButton*> m_buttons;    // Button1..4
+    QTableView* m_grid = nullptr;     // DBGrid1
     QSqlQueryModel* m_resultSet = nullptr;
     QElapsedTimer m_sincePaint;
 };

@@ -36,7 +36,9 @@ const std::vector<FormatInfo>& Formats() {
 constexpr int kMaxCellCharacters = BiffWorkbookWriter::kMaxCellCharacters;
 constexpr qsizetype kProgressInterval = 1024;
 
-QString DisplayPath(const QString& path) { return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()); }
+QString DisplayPath(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
 
 core::AppError SaveFailure(const QString& path, const QString& reason) {
     return core::AppError(QStringLiteral("无法保存文件“%1”：%2").arg(DisplayPath(path), reason));
@@ -151,7 +153,8 @@ int WriteXlsxFile(const QString& scratchPath, const QString& scratchFolder, cons
     const auto writeRow = [&](lxw_row_t row, const std::vector<CellValue>& cells) {
         for (lxw_col_t c = 0; c < cells.size(); ++c) {
             if (const auto* text = std::get_if<QString>(&cells[c]))
-                Check(worksheet_write_string(sheet, row, c, CellText(*text, cut).toUtf8().constData(), nullptr));
+                Check(worksheet_write_string(sheet, row, c, CellText(*text, cut).toUtf8().constData(),
+                                             nullptr));
             else if (const auto* number = std::get_if<double>(&cells[c]))
                 Check(worksheet_write_number(sheet, row, c, *number, nullptr));
         }
@@ -186,7 +189,8 @@ int WriteXlsx(QSaveFile& file, const ExportTable& table, const ExportProgress& p
     return cut;
 }
 
-int WriteFormat(QSaveFile& file, const ExportTable& table, ExportFormat format, const ExportProgress& progress) {
+int WriteFormat(QSaveFile& file, const ExportTable& table, ExportFormat format,
+                const ExportProgress& progress) {
     switch (format) {
     case ExportFormat::Csv:
         WriteCsv(file, table, progress);
@@ -257,7 +261,8 @@ QString FinalExportFileName(const QString& chosen, ExportFormat format) {
     return chosen.endsWith(extension, Qt::CaseSensitive) ? chosen : chosen + extension;
 }
 
-int SaveTable(const ExportTable& table, const QString& path, ExportFormat format, const ExportProgress& progress) {
+int SaveTable(const ExportTable& table, const QString& path, ExportFormat format,
+              const ExportProgress& progress) {
     RequireWriteBits(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

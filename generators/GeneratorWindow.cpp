@@ -70,7 +70,8 @@ GeneratorWindow::GeneratorWindow(core::MainWindowAccess& mainWindow, WaveKind ki
     BuildMenu();
     // A tick waits while the frame of the last one is still queued, so a period shorter than
     // the line needs never lets the writer's queue grow.
-    m_timer1 = new core::AutoSender(m_mainWindow, [this] { Timer1Timer(); }, QStringLiteral("Timer1"), this);
+    m_timer1 = new core::AutoSender(
+        m_mainWindow, [this] { Timer1Timer(); }, QStringLiteral("Timer1"), this);
     m_timer1->timer().setTimerType(Qt::PreciseTimer);
     // A frame the port refused stops the generator as its Stop button does; the main window
     // tells why.
@@ -193,7 +194,8 @@ void GeneratorWindow::BuildControls() {
 
 void GeneratorWindow::BuildMenu() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    connect(file->addAction(QStringLiteral("退出")), &QAction::triggered, this, &GeneratorWindow::Button6Click);
+    connect(file->addAction(QStringLiteral("退出")), &QAction::triggered, this,
+            &GeneratorWindow::Button6Click);
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     connect(help->addAction(QStringLiteral("帮助")), &QAction::triggered, this,
             [] { ui::Guarded([] { ui::OpenHelpPage(); }); });
@@ -308,7 +310,8 @@ void GeneratorWindow::Run() {
 void GeneratorWindow::SendNextFrame() {
     m_progressBar1->setValue(m_progressBar1->value() >= 100 ? 0 : m_progressBar1->value() + 10);
     const std::int64_t value = SampleValue(m_rowArray[static_cast<std::size_t>(m_sendNodeSN)]);
-    const QString frame = BuildFrame(m_edit4->text(), RenderValueDigits(value, WidthBytes()), m_edit5->text());
+    const QString frame =
+        BuildFrame(m_edit4->text(), RenderValueDigits(value, WidthBytes()), m_edit5->text());
     if (frame.isEmpty()) {
         StopGenerator();
         ui::ShowMessage(QStringLiteral("16进制输入格式有误！"), kInputErrorCaption, ui::MessageIcon::Warning);
@@ -339,9 +342,9 @@ bool GeneratorWindow::FormatHexField(QLineEdit& field) {
 }
 
 void GeneratorWindow::SetSettingsEnabled(bool enabled) {
-    for (QWidget* control : {static_cast<QWidget*>(m_edit1), static_cast<QWidget*>(m_edit2),
-                             static_cast<QWidget*>(m_edit3), static_cast<QWidget*>(m_comboBox1),
-                             static_cast<QWidget*>(m_button4)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_edit1), static_cast<QWidget*>(m_edit2), static_cast<QWidget*>(m_edit3),
+          static_cast<QWidget*>(m_comboBox1), static_cast<QWidget*>(m_button4)})
         control->setEnabled(enabled);
 }
 

@@ -15,7 +15,7 @@ class QPushButton;
 namespace core {
 class AutoSender;
 class MainWindowAccess;
-}
+} // namespace core
 
 namespace generators {
 
@@ -62,12 +62,12 @@ private:
     bool m_centred = false;
 
     QLabel* m_image1 = nullptr;
-    QLineEdit* m_edit1 = nullptr; // peak-to-peak value
-    QLineEdit* m_edit2 = nullptr; // step in degrees
-    QLineEdit* m_edit3 = nullptr; // period in milliseconds
-    QLineEdit* m_edit4 = nullptr; // frame head
-    QLineEdit* m_edit5 = nullptr; // frame tail
-    QLineEdit* m_edit6 = nullptr; // last frame sent or sample frame
+    QLineEdit* m_edit1 = nullptr;     // peak-to-peak value
+    QLineEdit* m_edit2 = nullptr;     // step in degrees
+    QLineEdit* m_edit3 = nullptr;     // period in milliseconds
+    QLineEdit* m_edit4 = nullptr;     // frame head
+    QLineEdit* m_edit5 = nullptr;     // frame tail
+    QLineEdit* m_edit6 = nullptr;     // last frame sent or sample frame
     QComboBox* m_comboBox1 = nullptr; // value width in bytes
     QPushButton* m_button4 = nullptr;
     core::AutoSender* m_timer1 = nullptr;

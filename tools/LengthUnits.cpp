@@ -14,7 +14,7 @@ constexpr long double kMilsPerInch = 1000.0L;
 constexpr int kSignificantDigits = 15;
 
 struct Decimal {
-    QString digits; // significant digits, first one not zero
+    QString digits;   // significant digits, first one not zero
     int exponent = 0; // value = d.ddd x 10^exponent
 };
 

@@ -1,6 +1,7 @@
 // The main window's receive path under a flood and at a paced 1 MB/s: throughput with nothing
 // lost, event-loop stalls, resident memory, CPU time per MB.
-// Usage: QT_QPA_PLATFORM=offscreen bench_receive_path [flood MB (100)] [paced seconds (10)] [flood|paced] [paced rounds (3)]
+// Usage: QT_QPA_PLATFORM=offscreen bench_receive_path [flood MB (100)] [paced seconds (10)] [flood|paced]
+// [paced rounds (3)]
 //        (STALL_DETAIL=1 names every event that took the event loop over 20 ms; PAINT_DETAIL=1 names every
 //        widget painted during the paced runs, with the area; WITHOUT_LOG=1 puts a file that is no
 //        database in the log's place, so the program runs without its log: the log's share is the
@@ -17,8 +18,8 @@
 #include "comm/SerialComm.h"
 #include "core/SettingsLocation.h"
 #include "tests/support/PtyPair.h"
-#include "ui/MessageSeam.h"
 #include "tests/support/TestFiles.h"
+#include "ui/MessageSeam.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,7 +58,8 @@ using Clock = std::chrono::steady_clock;
 double CpuSeconds(int who) {
     rusage usage{};
     getrusage(who, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // CPU time of the calling thread to the nanosecond, for intervals as short as one batch.
@@ -200,7 +202,7 @@ public:
         double updates = 0; // widgets painted and the window put on the screen
         long updateCount = 0;
         double monitorLines = 0; // of which the monitor pane's paintEvent: its lines drawn
-        double others = 0; // timers and the port's wake-ups among them
+        double others = 0;       // timers and the port's wake-ups among them
 
         void add(int type, double seconds) {
             if (type == QEvent::UpdateRequest || type == QEvent::UpdateLater || type == QEvent::Paint ||
@@ -237,7 +239,7 @@ private:
     bool m_recording = false;
     bool m_splitting = false;
     EventCpu m_eventCpu;
-    const bool m_detail = std::getenv("STALL_DETAIL") != nullptr; // names every event over 20 ms
+    const bool m_detail = std::getenv("STALL_DETAIL") != nullptr;      // names every event over 20 ms
     const bool m_paintDetail = std::getenv("PAINT_DETAIL") != nullptr; // every widget painted while paced
 
     static bool IsMonitorViewport(QObject* receiver) {
@@ -305,7 +307,8 @@ struct Session {
             qFatal("the port did not open");
         // Count bytes on their way into the window's handler.
         auto handler = window->Comm1().OnReceiveData;
-        window->Comm1().OnReceiveData = [this, handler](comm::TComm* sender, const char* data, std::uint16_t length) {
+        window->Comm1().OnReceiveData = [this, handler](comm::TComm* sender, const char* data,
+                                                        std::uint16_t length) {
             received += length;
             const auto before = Clock::now();
             const double cpuBefore = ThreadCpuSeconds();
@@ -325,7 +328,8 @@ struct Session {
                 loop.quit();
         });
         auto handler = window->Comm1().OnReceiveData;
-        window->Comm1().OnReceiveData = [&, handler](comm::TComm* sender, const char* data, std::uint16_t length) {
+        window->Comm1().OnReceiveData = [&, handler](comm::TComm* sender, const char* data,
+                                                     std::uint16_t length) {
             handler(sender, data, length);
             if (received >= bytes)
                 arrived = Clock::now();
@@ -363,7 +367,8 @@ void Flood(bool hexMode, qint64 totalBytes) {
     Clock::time_point deviceDone;
     std::thread device([&] {
         for (qint64 sent = 0; sent < totalBytes; sent += block.size())
-            session.pty.deviceWrite(block.left(static_cast<int>(std::min<qint64>(block.size(), totalBytes - sent))));
+            session.pty.deviceWrite(
+                block.left(static_cast<int>(std::min<qint64>(block.size(), totalBytes - sent))));
         deviceDone = Clock::now();
     });
     const auto arrived = session.waitFor(totalBytes);
@@ -379,13 +384,17 @@ void Flood(bool hexMode, qint64 totalBytes) {
     const qint64 expectedCharacters = hexMode ? 3 * totalBytes : totalBytes;
     std::printf("%s flood: device wrote for %.2f s; ", hexMode ? "HEX" : "TXT", writeSeconds);
     std::printf("%s flood: %.1f MB in %.2f s = %.1f MB/s, %.0f frames/s; frames counted %lld, logged %lld, "
-                "characters logged %lld of %lld (%s); posted-event latency p99 %.1f ms, max %.1f ms; single event dispatch p99 %.2f ms, max %.1f ms; CPU %.3f s/MB (user-interface thread %.3f, its receive handler %.3f); RSS %.0f MB\n",
+                "characters logged %lld of %lld (%s); posted-event latency p99 %.1f ms, max %.1f ms; single "
+                "event dispatch p99 %.2f ms, max %.1f ms; CPU %.3f s/MB (user-interface thread %.3f, its "
+                "receive handler %.3f); RSS %.0f MB\n",
                 hexMode ? "HEX" : "TXT", totalBytes / 1e6, seconds, totalBytes / 1e6 / seconds,
                 session.window->RXCounter() / seconds, static_cast<long long>(session.window->RXCounter()),
                 static_cast<long long>(rows), static_cast<long long>(characters),
                 static_cast<long long>(expectedCharacters),
-                characters == expectedCharacters && rows == session.window->RXCounter() ? "nothing lost" : "LOSS",
-                stalls.percentile(0.99), stalls.percentile(1.0), g_application->longest(0.99), g_application->longest(1.0), cpu / (totalBytes / 1e6), uiCpu / (totalBytes / 1e6),
+                characters == expectedCharacters && rows == session.window->RXCounter() ? "nothing lost"
+                                                                                        : "LOSS",
+                stalls.percentile(0.99), stalls.percentile(1.0), g_application->longest(0.99),
+                g_application->longest(1.0), cpu / (totalBytes / 1e6), uiCpu / (totalBytes / 1e6),
                 session.handlerSeconds / (totalBytes / 1e6), ResidentKiB() / 1024.0);
 }
 
@@ -497,8 +506,9 @@ void PacedRounds(int seconds, int rounds) {
     }
     std::sort(hex.begin(), hex.end());
     std::sort(txt.begin(), txt.end());
-    std::printf("paced 1 KiB/ms, median of %d rounds: HEX %.3f, TXT %.3f CPU s per MB (range %.3f-%.3f, %.3f-%.3f)\n",
-                rounds, hex[hex.size() / 2], txt[txt.size() / 2], hex.front(), hex.back(), txt.front(), txt.back());
+    std::printf(
+        "paced 1 KiB/ms, median of %d rounds: HEX %.3f, TXT %.3f CPU s per MB (range %.3f-%.3f, %.3f-%.3f)\n",
+        rounds, hex[hex.size() / 2], txt[txt.size() / 2], hex.front(), hex.back(), txt.front(), txt.back());
 }
 
 // The monitor pane alone: batches of HEX entries every batch interval, as a flood brings them;
@@ -507,7 +517,8 @@ void PaneBatches() {
     monitor::MonitorPane pane;
     pane.resize(1200, 600);
     pane.show();
-    const QString entry = QStringLiteral("RX: ") + QString(3072, QLatin1Char('A')) + QStringLiteral("  2021-03-02 00:30:05:123");
+    const QString entry = QStringLiteral("RX: ") + QString(3072, QLatin1Char('A')) +
+                          QStringLiteral("  2021-03-02 00:30:05:123");
     std::vector<double> batchMs;
     const int batchSize = std::getenv("PANE_BATCH") ? std::atoi(std::getenv("PANE_BATCH")) : 400;
     for (int batch = 0; batch < 100; ++batch) {
@@ -521,14 +532,17 @@ void PaneBatches() {
         interval.exec();
         batchMs.push_back((ThreadCpuSeconds() - before) * 1000);
         if (std::getenv("PANE_DETAIL"))
-            std::printf("batch %d: append %.2f ms, events %.2f ms CPU, entries %lld\n", batch, (flushed - before) * 1000,
-                        batchMs.back() - (flushed - before) * 1000, static_cast<long long>(pane.EntryCount()));
+            std::printf("batch %d: append %.2f ms, events %.2f ms CPU, entries %lld\n", batch,
+                        (flushed - before) * 1000, batchMs.back() - (flushed - before) * 1000,
+                        static_cast<long long>(pane.EntryCount()));
     }
     std::sort(batchMs.begin(), batchMs.end());
-    std::printf("pane: batches of %d HEX entries every %d ms: CPU per batch median %.2f ms, p99 %.2f ms, max %.2f ms; "
+    std::printf("pane: batches of %d HEX entries every %d ms: CPU per batch median %.2f ms, p99 %.2f ms, max "
+                "%.2f ms; "
                 "%lld entries kept; RSS %.0f MB\n",
-                batchSize, monitor::MonitorPane::kBatchIntervalMs, batchMs[batchMs.size() / 2], batchMs[batchMs.size() * 99 / 100],
-                batchMs.back(), static_cast<long long>(pane.EntryCount()), ResidentKiB() / 1024.0);
+                batchSize, monitor::MonitorPane::kBatchIntervalMs, batchMs[batchMs.size() / 2],
+                batchMs[batchMs.size() * 99 / 100], batchMs.back(), static_cast<long long>(pane.EntryCount()),
+                ResidentKiB() / 1024.0);
 }
 
 } // namespace

@@ -9,12 +9,12 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
-#include <fstream>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -75,8 +75,12 @@ std::vector<char> Pattern(std::size_t size) {
     return bytes;
 }
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-double Mbps(std::size_t bytes, Clock::duration d) { return bytes / Seconds(d) / 1e6; }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+double Mbps(std::size_t bytes, Clock::duration d) {
+    return bytes / Seconds(d) / 1e6;
+}
 
 // A bare loop reading 64 KiB at a time from the slave while the device writes.
 double BareReadLoop(const std::vector<char>& data) {
@@ -122,7 +126,8 @@ ComponentRun ComponentThroughput(const std::vector<char>& data, std::uint32_t in
     run.intact = true;
     QEventLoop loop;
     port.OnReceiveData = [&](comm::TComm*, const char* buffer, std::uint16_t length) {
-        run.intact = run.intact && got + length <= data.size() && std::memcmp(buffer, data.data() + got, length) == 0;
+        run.intact =
+            run.intact && got + length <= data.size() && std::memcmp(buffer, data.data() + got, length) == 0;
         got += length;
         ++run.chunks;
         if (got >= data.size())
@@ -196,7 +201,8 @@ Percentiles TimerOvershoot(std::uint32_t interval, int samples) {
             const auto start = Clock::now();
             const timespec timeout{0, static_cast<long>(interval) * 1000000L};
             ::ppoll(nullptr, 0, &timeout, nullptr);
-            late.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count() - interval);
+            late.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count() -
+                           interval);
         }
     });
     sleeper.join();
@@ -239,7 +245,8 @@ protected:
         if (event->type() != Stamp::kType)
             return QObject::event(event);
         m_waitedMs.push_back(
-            std::chrono::duration<double, std::milli>(Clock::now() - static_cast<Stamp*>(event)->posted).count());
+            std::chrono::duration<double, std::milli>(Clock::now() - static_cast<Stamp*>(event)->posted)
+                .count());
         return true;
     }
 
@@ -257,9 +264,9 @@ private:
 struct StallRun {
     double mbps = 0;
     bool intact = false;
-    Percentiles probeMs;      // posted event, posting to delivery
-    Percentiles timerLateMs;  // a 10 ms timer, how late each tick came
-    int undeliveredPeak = 0;  // bytes of received chunks posted and not yet delivered, at most at once
+    Percentiles probeMs;     // posted event, posting to delivery
+    Percentiles timerLateMs; // a 10 ms timer, how late each tick came
+    int undeliveredPeak = 0; // bytes of received chunks posted and not yet delivered, at most at once
     long peakRssGrowthKiB = 0;
 };
 
@@ -279,7 +286,8 @@ StallRun FloodIntoASlowHandler(const std::vector<char>& data, std::chrono::micro
     QEventLoop loop;
     port.OnReceiveData = [&](comm::TComm*, const char* buffer, std::uint16_t length) {
         const auto busyUntil = Clock::now() + handlerCost;
-        run.intact = run.intact && got + length <= data.size() && std::memcmp(buffer, data.data() + got, length) == 0;
+        run.intact =
+            run.intact && got + length <= data.size() && std::memcmp(buffer, data.data() + got, length) == 0;
         got += length;
         while (Clock::now() < busyUntil) {
             // busy, as the main window's handler is with framing, display and the log
@@ -394,13 +402,13 @@ int main(int argc, char** argv) {
     std::printf("Latency beyond the interval, last byte to event (ms)\n");
     for (const auto& [interval, size] : {std::pair{10u, std::size_t{64}}, std::pair{0u, std::size_t{1024}}}) {
         const Percentiles p = Latency(interval, size, 300);
-        std::printf("  interval %2u, %4zu-byte bursts     p50 %.3f  p99 %.3f  max %.3f\n", interval, size, p.p50, p.p99,
-                    p.max);
+        std::printf("  interval %2u, %4zu-byte bursts     p50 %.3f  p99 %.3f  max %.3f\n", interval, size,
+                    p.p50, p.p99, p.max);
     }
 
     const Percentiles control = TimerOvershoot(10, 300);
-    std::printf("  control: bare ppoll() 10 ms timer  p50 %.3f  p99 %.3f  max %.3f\n", control.p50, control.p99,
-                control.max);
+    std::printf("  control: bare ppoll() 10 ms timer  p50 %.3f  p99 %.3f  max %.3f\n", control.p50,
+                control.p99, control.max);
 
     std::printf("CPU while open and quiet\n");
     // Process CPU time is sampled by the scheduler tick, so a longer span gives a steadier figure.

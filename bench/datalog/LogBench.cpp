@@ -15,7 +15,9 @@
 
 namespace {
 
-double Seconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e9; }
+double Seconds(const QElapsedTimer& timer) {
+    return timer.nsecsElapsed() / 1e9;
+}
 
 void BenchInserts(datalog::LogDatabase& log, int frames) {
     const QString frame = QStringLiteral("01 03 02 00 2A 39 9B ");
@@ -26,7 +28,8 @@ void BenchInserts(datalog::LogDatabase& log, int frames) {
                                 .arg(i / 60000 % 60, 2, 10, QLatin1Char('0'))
                                 .arg(i / 1000 % 60, 2, 10, QLatin1Char('0'))
                                 .arg(i % 1000, 3, 10, QLatin1Char('0')));
-    std::printf("insert: %d frames in %.3f s: %.0f inserts/s\n", frames, Seconds(timer), frames / Seconds(timer));
+    std::printf("insert: %d frames in %.3f s: %.0f inserts/s\n", frames, Seconds(timer),
+                frames / Seconds(timer));
 }
 
 void BenchExports(const datalog::LogDatabase& log, const QTemporaryDir& dir) {
@@ -47,11 +50,14 @@ void BenchExports(const datalog::LogDatabase& log, const QTemporaryDir& dir) {
     const struct {
         datalog::ExportFormat format;
         const char* name;
-    } formats[] = {{datalog::ExportFormat::Xls, "xls"}, {datalog::ExportFormat::Csv, "csv"}, {datalog::ExportFormat::Xlsx, "xlsx"}};
+    } formats[] = {{datalog::ExportFormat::Xls, "xls"},
+                   {datalog::ExportFormat::Csv, "csv"},
+                   {datalog::ExportFormat::Xlsx, "xlsx"}};
     for (const auto& f : formats) {
         int ticks = 0;
         timer.restart();
-        datalog::SaveTable(table, dir.filePath(QStringLiteral("bench.") + QLatin1String(f.name)), f.format, [&] { ++ticks; });
+        datalog::SaveTable(table, dir.filePath(QStringLiteral("bench.") + QLatin1String(f.name)), f.format,
+                           [&] { ++ticks; });
         std::printf("export %s: %.3f s, progress called %d times\n", f.name, Seconds(timer), ticks);
     }
 }

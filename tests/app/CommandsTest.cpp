@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -20,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace apptest {
 namespace {
@@ -189,7 +189,8 @@ TEST_F(CommandsTest, SavingWritesThePaneWithCrLfInTheStampedFile) {
     EXPECT_EQ(QDir(m_documents + "/Vornic/RX").entryList(QDir::Files).size(), 1);
 
     Trigger("N21");
-    EXPECT_EQ(testsupport::ReadFileBytes(m_documents + "/Vornic/TX/TX20210302003005123.txt"), QByteArray("\r\n"));
+    EXPECT_EQ(testsupport::ReadFileBytes(m_documents + "/Vornic/TX/TX20210302003005123.txt"),
+              QByteArray("\r\n"));
     EXPECT_EQ(m_messages.count(), 0);
 }
 
@@ -293,9 +294,9 @@ TEST_F(CommandsTest, AttachedWindowsGetTheirMenuItemsInPlace) {
     Window().AttachWindow(app::SecondaryWindow::LengthConverter, lengthWindow);
     Window().AttachWindow(app::SecondaryWindow::CosineGenerator, cosine);
     Window().AttachWindow(app::SecondaryWindow::SineGenerator, sine);
-    EXPECT_EQ(MenuTexts("工具(&T)"), (QStringList{"记事本", "计算器", "长度单位换算", "保存当前接收的数据",
-                                                 "打开已保存的接收区数据", "保存当前发送的数据",
-                                                 "打开已保存的发送区数据"}));
+    EXPECT_EQ(MenuTexts("工具(&T)"),
+              (QStringList{"记事本", "计算器", "长度单位换算", "保存当前接收的数据", "打开已保存的接收区数据",
+                           "保存当前发送的数据", "打开已保存的发送区数据"}));
     EXPECT_EQ(MenuTexts("波形发生器(&W)"), (QStringList{"正弦波发生器", "余弦波发生器"}));
     EXPECT_EQ(MenuTexts("帮助(&H)"), (QStringList{"帮助", "-", "官方网站", "官方博客", "-", "关于"}));
 

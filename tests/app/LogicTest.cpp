@@ -85,14 +85,16 @@ TEST(FramingTest, IntervalSplittingMakesEachChunkOneFrame) {
         QString frame;
     };
     const Case cases[] = {
-        {"hex keeps trailing blank", QByteArray::fromHex("010302000A"), Options(true, FrameSplitting::Interval),
-         QStringLiteral("01 03 02 00 0A ")},
-        {"txt entity", QByteArray("A&#183;B"), Options(false, FrameSplitting::Interval), QStringLiteral("A.B")},
-        {"txt quotes", QByteArray("&#8220;x&#8221;"), Options(false, FrameSplitting::Interval), QStringLiteral(".x.")},
+        {"hex keeps trailing blank", QByteArray::fromHex("010302000A"),
+         Options(true, FrameSplitting::Interval), QStringLiteral("01 03 02 00 0A ")},
+        {"txt entity", QByteArray("A&#183;B"), Options(false, FrameSplitting::Interval),
+         QStringLiteral("A.B")},
+        {"txt quotes", QByteArray("&#8220;x&#8221;"), Options(false, FrameSplitting::Interval),
+         QStringLiteral(".x.")},
         {"entities are case-sensitive", QByteArray("&#183&#X183;"), Options(false, FrameSplitting::Interval),
          QStringLiteral("&#183&#X183;")},
-        {"unicode odd byte dropped", QByteArray::fromHex("410042"), Options(false, FrameSplitting::Interval, 1),
-         QStringLiteral("A")},
+        {"unicode odd byte dropped", QByteArray::fromHex("410042"),
+         Options(false, FrameSplitting::Interval, 1), QStringLiteral("A")},
         {"unicode chinese", QByteArray::fromHex("2d4e8765"), Options(false, FrameSplitting::Interval, 1),
          QStringLiteral("中文")},
     };
@@ -125,7 +127,8 @@ TEST(FramingTest, NewlineSplittingInHexModeEndsFramesAtByte0A) {
     EXPECT_EQ(assembler.AddChunk(QByteArray::fromHex("030A040A05"), hex), QStringList{"01 02 03 0A "});
     EXPECT_EQ(assembler.DataBuffStr(), "04 0A 05 ");
     // A0 and 0A side by side: only the byte 0A counts, not the digits "0A" across a boundary.
-    EXPECT_TRUE(assembler.AddChunk(QByteArray::fromHex("A0"), Options(true, FrameSplitting::Newline)).size() == 0);
+    EXPECT_TRUE(
+        assembler.AddChunk(QByteArray::fromHex("A0"), Options(true, FrameSplitting::Newline)).size() == 0);
 }
 
 TEST(FramingTest, ModesSwitchedBetweenChunksKeepThePendingText) {

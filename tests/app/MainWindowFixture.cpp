@@ -159,7 +159,9 @@ void MainWindowTest::StartPort() {
     ASSERT_TRUE(Window().RunningShown());
 }
 
-void MainWindowTest::SetSendPane(const QString& text) { SetText("RichEdit2", text); }
+void MainWindowTest::SetSendPane(const QString& text) {
+    SetText("RichEdit2", text);
+}
 
 QString MainWindowTest::SendPane() {
     return ui::RawPlainText(*Find<QPlainTextEdit>("RichEdit2"));

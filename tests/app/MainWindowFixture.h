@@ -58,8 +58,7 @@ protected:
     app::TForm1& Window() { return m_window ? *m_window : CreateWindow(); }
     void DestroyWindow() { m_window.reset(); }
 
-    template <typename T>
-    T* Find(const char* name) {
+    template <typename T> T* Find(const char* name) {
         T* found = Window().findChild<T*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
         return found;

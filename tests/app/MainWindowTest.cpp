@@ -30,8 +30,9 @@ namespace {
 
 using ui::MessageAnswer;
 
-const QStringList kLockedControls = {"RadioGroup1", "RadioGroup2", "RadioGroup3", "GroupBox2",  "CmbPortName",
-                                     "CmbBaudRate", "CmbParity",   "CmbByteSize", "CmbStopBits", "LabeledEdit2"};
+const QStringList kLockedControls = {"RadioGroup1", "RadioGroup2", "RadioGroup3", "GroupBox2",
+                                     "CmbPortName", "CmbBaudRate", "CmbParity",   "CmbByteSize",
+                                     "CmbStopBits", "LabeledEdit2"};
 
 // ---- Start-up and settings ------------------------------------------------------------------
 

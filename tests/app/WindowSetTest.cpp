@@ -2,14 +2,14 @@
 #include "app/WindowSet.h"
 #include "commands/CmdtTable.h"
 #include "commands/CommandWindow.h"
+#include "core/ProfileStore.h"
 #include "datalog/ManagementSettings.h"
 #include "datalog/TForm4.h"
 #include "generators/GeneratorWindow.h"
-#include "tools/EncodingWindow.h"
-#include "tools/LengthWindow.h"
-#include "core/ProfileStore.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/QtPrinters.h"
+#include "tools/EncodingWindow.h"
+#include "tools/LengthWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -54,7 +54,8 @@ TEST(RefusedSendsTest, EveryReasonHasALineOfItsOwn) {
         lines.insert(app::RefusedSendText(reason));
     EXPECT_EQ(lines.size(), std::size(reasons));
     EXPECT_TRUE(app::RefusedSendText(WriteQueueStatus::TooLarge).contains(u"1024 KB"));
-    EXPECT_TRUE(app::RefusedSendText(WriteQueueStatus::TooLarge).contains(QString::number(comm::kMaxQueuedWriteRequests)));
+    EXPECT_TRUE(app::RefusedSendText(WriteQueueStatus::TooLarge)
+                    .contains(QString::number(comm::kMaxQueuedWriteRequests)));
     EXPECT_TRUE(app::WriteStallText(true).contains(u"3 秒"));
     EXPECT_NE(app::WriteStallText(true), app::WriteStallText(false));
 }

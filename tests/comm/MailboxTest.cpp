@@ -96,7 +96,8 @@ TEST(Mailbox, ATurnThatLeavesMessagesBehindWakesTheReceiverOnceMore) {
     cut.mailbox.post(CommMessage::ReceiveError, 0, 2);
     cut.mailbox.beginTurn();
     ASSERT_TRUE(cut.mailbox.take());
-    EXPECT_EQ(cut.mailbox.endTurn(1, MessageMailbox::Clock::now()), Next::Woken); // cut short by the turn's share
+    EXPECT_EQ(cut.mailbox.endTurn(1, MessageMailbox::Clock::now()),
+              Next::Woken); // cut short by the turn's share
     EXPECT_EQ(cut.wakes, 2);
 }
 
@@ -115,7 +116,8 @@ TEST(Mailbox, AReceiverThatCannotBeWokenKeepsTheMessageForLater) {
 // which comes without any further event.
 TEST(MessageReceiver, DeliversInOrderAndPollsWhileMessagesKeepComing) {
     std::vector<std::uint32_t> delivered;
-    comm::MessageReceiver receiver([&](const comm::PostedMessage& message) { delivered.push_back(message.value); });
+    comm::MessageReceiver receiver(
+        [&](const comm::PostedMessage& message) { delivered.push_back(message.value); });
     for (std::uint32_t i = 0; i < comm::kMessagesPerTurn + 3; ++i)
         receiver.mailbox().post(CommMessage::ModemStateChange, 0, i);
     QCoreApplication::sendPostedEvents();

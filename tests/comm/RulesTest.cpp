@@ -5,9 +5,9 @@
 #include "comm/LineReadBack.h"
 #include "comm/SerialComm.h"
 #include "comm/SerialDevice.h"
+#include "comm/TermiosSettings.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PortHolder.h"
-#include "comm/TermiosSettings.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TestFiles.h"
 

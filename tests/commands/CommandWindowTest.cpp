@@ -28,16 +28,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <array>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
 #include <poll.h>
-#include <thread>
-#include <unistd.h>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -311,7 +311,8 @@ TEST_F(CommandWindowTest, SixteenRowsTickingTogetherEachDeliverTheirTicks) {
     for (int n = 1; n <= 16; ++n) {
         const auto delivered = received.count(static_cast<char>(n));
         EXPECT_GE(ticks[n - 1], 90) << "row " << n;
-        EXPECT_GE(delivered * 100, ticks[n - 1] * 95) << "row " << n << ": " << delivered << " of " << ticks[n - 1];
+        EXPECT_GE(delivered * 100, ticks[n - 1] * 95)
+            << "row " << n << ": " << delivered << " of " << ticks[n - 1];
     }
 }
 

@@ -12,24 +12,34 @@ TEST(Conversions, StrToIntAcceptsDecimalAndHexadecimal) {
         const char* text;
         int value;
     } cases[] = {
-        {"0", 0},          {"42", 42},         {"  42", 42},       {"+7", 7},
-        {"-15", -15},      {"0x10", 16},       {"0X1f", 31},       {"$FF", 255},
-        {"-$10", -16},     {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"0xFFFFFFFF", -1}, {"0007", 7},
+        {"0", 0},
+        {"42", 42},
+        {"  42", 42},
+        {"+7", 7},
+        {"-15", -15},
+        {"0x10", 16},
+        {"0X1f", 31},
+        {"$FF", 255},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"0xFFFFFFFF", -1},
+        {"0007", 7},
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::StrToInt(QString::fromLatin1(c.text)), c.value) << c.text;
 }
 
 TEST(Conversions, StrToIntRefusesWithTheDelphiMessage) {
-    const char* const bad[] = {"", " ", "abc", "12a", "42 ", "1.5", "0x", "$", "+", "2147483648",
-                               "-2147483649", "0x100000000", "1e3", "１２"};
+    const char* const bad[] = {"",  " ", "abc",        "12a",         "42 ",         "1.5", "0x",
+                               "$", "+", "2147483648", "-2147483649", "0x100000000", "1e3", "１２"};
     for (const char* text : bad) {
         try {
             core::StrToInt(QString::fromUtf8(text));
             ADD_FAILURE() << "accepted " << text;
         } catch (const core::AppError& error) {
-            EXPECT_EQ(error.message(), QStringLiteral("'%1' is not a valid integer value").arg(QString::fromUtf8(text)));
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("'%1' is not a valid integer value").arg(QString::fromUtf8(text)));
         }
     }
     EXPECT_EQ(core::StrToIntDef("12a", -5), -5);
@@ -42,8 +52,8 @@ TEST(Conversions, StrToFloat) {
         const char* text;
         long double value;
     } cases[] = {
-        {"3.5", 3.5L}, {" -2.25 ", -2.25L}, {"10", 10.0L}, {".5", 0.5L}, {"5.", 5.0L},
-        {"1e3", 1000.0L}, {"2.5E-2", 0.025L}, {"+1e+2", 100.0L}, {"1e4000", 1e4000L},
+        {"3.5", 3.5L},    {" -2.25 ", -2.25L}, {"10", 10.0L},     {".5", 0.5L},        {"5.", 5.0L},
+        {"1e3", 1000.0L}, {"2.5E-2", 0.025L},  {"+1e+2", 100.0L}, {"1e4000", 1e4000L},
     };
     for (const auto& c : cases)
         EXPECT_EQ(core::StrToFloat(QString::fromLatin1(c.text)), c.value) << c.text;
@@ -57,8 +67,9 @@ TEST(Conversions, StrToFloat) {
             core::StrToFloat(QString::fromLatin1(text));
             ADD_FAILURE() << "accepted " << text;
         } catch (const core::AppError& error) {
-            EXPECT_EQ(error.message(),
-                      QStringLiteral("'%1' is not a valid floating point value").arg(QString::fromLatin1(text)));
+            EXPECT_EQ(
+                error.message(),
+                QStringLiteral("'%1' is not a valid floating point value").arg(QString::fromLatin1(text)));
         }
     }
 }

@@ -1,5 +1,5 @@
-#include "core/Errors.h"
 #include "core/ProfileStore.h"
+#include "core/Errors.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
@@ -88,9 +88,10 @@ TEST_F(ProfileStoreTest, ReadsIntegersBooleansAndStringsWithTheirDefaults) {
 TEST_F(ProfileStoreTest, ValuesRoundTripExactly) {
     core::ProfileStore store(path());
     const QString values[] = {
-        "plain",      "  leading",       "trailing  ",  " both ",        "\"quoted\"", "\"",
-        "\"half",     "a \"middle\" b",  "",            "x=y=z",         "; not a comment",
-        "[not a section]", "\tTab",      "CRC16定义",   "全角空格结尾　", "0x10",
+        "plain",      "  leading", "trailing  ",      " both ",
+        "\"quoted\"", "\"",        "\"half",          "a \"middle\" b",
+        "",           "x=y=z",     "; not a comment", "[not a section]",
+        "\tTab",      "CRC16定义", "全角空格结尾　",  "0x10",
     };
     for (const QString& value : values) {
         store.WriteString("Cmdt", "ADASDAFER1", value);
@@ -103,7 +104,7 @@ TEST_F(ProfileStoreTest, ValuesRoundTripExactly) {
     EXPECT_TRUE(store.ReadBool("Setting", "ON", false));
     EXPECT_FALSE(store.ReadBool("Setting", "OFF", true));
     EXPECT_EQ(ReadFileBytes(path()), QByteArray("[Cmdt]\r\nADASDAFER1=0x10\r\n"
-                                                 "[Setting]\r\nINT=-2147483648\r\nON=1\r\nOFF=0\r\n"));
+                                                "[Setting]\r\nINT=-2147483648\r\nON=1\r\nOFF=0\r\n"));
     // A value cannot break the entry onto a second line.
     store.WriteString("Cmdt", "ADASDAFER1", "two\r\nlines\nhere");
     EXPECT_EQ(store.ReadString("Cmdt", "ADASDAFER1", {}), "two lines here");
@@ -137,23 +138,23 @@ TEST_F(ProfileStoreTest, AWriteChangesOneLineAndKeepsEverythingElse) {
     WriteFileBytes(path(), before);
     core::ProfileStore store(path());
     store.WriteString("setting", "adaareftdpnag", "COM7"); // replaced in place, stored spelling kept
-    store.WriteInteger("SETTING", "NEWKEY", 5);             // appended at the end of its section
+    store.WriteInteger("SETTING", "NEWKEY", 5);            // appended at the end of its section
     store.WriteString("Cmdt", "ADASDAFER2", "AT");
-    store.WriteString("Added", "K", "v");                   // new section at the end of the file
+    store.WriteString("Added", "K", "v"); // new section at the end of the file
     EXPECT_EQ(ReadFileBytes(path()), QByteArray("; comment first\r\n"
-                                                 "[Setting]\r\n"
-                                                 "ADAAREFTDPNAG=COM7\r\n"
-                                                 "  Spaced Key = keep me \r\n"
-                                                 "no equals sign here\r\n"
-                                                 "NEWKEY=5\r\n"
-                                                 "\r\n"
-                                                 "[Cmdt]\r\n"
-                                                 "ADASDAFER1=01 03\r\n"
-                                                 "; trailing comment\r\n"
-                                                 "ADASDAFER2=AT\r\n"
-                                                 "\r\n"
-                                                 "[Added]\r\n"
-                                                 "K=v\r\n"));
+                                                "[Setting]\r\n"
+                                                "ADAAREFTDPNAG=COM7\r\n"
+                                                "  Spaced Key = keep me \r\n"
+                                                "no equals sign here\r\n"
+                                                "NEWKEY=5\r\n"
+                                                "\r\n"
+                                                "[Cmdt]\r\n"
+                                                "ADASDAFER1=01 03\r\n"
+                                                "; trailing comment\r\n"
+                                                "ADASDAFER2=AT\r\n"
+                                                "\r\n"
+                                                "[Added]\r\n"
+                                                "K=v\r\n"));
     EXPECT_EQ(store.ReadString("Setting", "spaced key", {}), "keep me");
     EXPECT_EQ(folderListing(), QStringList{"vorfi.dll"}); // no temporary file left behind
 }
@@ -337,8 +338,9 @@ TEST_F(ProfileStoreTest, AReadOnlyFileIsRefusedAndLeftAlone) {
 TEST_F(ProfileStoreTest, AReadOnlyFolderIsRefusedAndLeftAlone) {
     const QString file = copyFixture("windows-gbk.cmdt");
     const QByteArray original = ReadFileBytes(file);
-    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)); // 0555
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                        QFile::ExeGroup | QFile::ReadOther |
+                                                        QFile::ExeOther)); // 0555
     core::ProfileStore existing(file);
     expectRefused(existing);
     core::ProfileStore fresh(path("new.cmdt"));
@@ -355,7 +357,8 @@ TEST_F(ProfileStoreTest, ARewriteKeepsTheFileMode) {
     ASSERT_TRUE(QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     core::ProfileStore store(path());
     store.WriteString("Setting", "A", "2");
-    EXPECT_EQ(QFile::permissions(path()) & ~QFileDevice::Permissions(0x0700), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(QFile::permissions(path()) & ~QFileDevice::Permissions(0x0700),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
 }
 
 } // namespace

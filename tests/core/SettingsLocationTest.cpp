@@ -15,12 +15,15 @@ protected:
         ASSERT_TRUE(QDir(m_root.path()).mkpath("bin"));
         ASSERT_TRUE(QDir(m_root.path()).mkpath("config"));
     }
-    void TearDown() override { QFile::setPermissions(exeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    void TearDown() override {
+        QFile::setPermissions(exeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     QString exeDir() const { return m_root.filePath("bin"); }
     QString configDir() const { return m_root.filePath("config"); }
     void lockExeDir() const {
-        ASSERT_TRUE(QFile::setPermissions(exeDir(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-                                                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        ASSERT_TRUE(QFile::setPermissions(exeDir(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                        QFile::ExeGroup | QFile::ReadOther |
+                                                        QFile::ExeOther));
     }
 
     QTemporaryDir m_root;

@@ -20,14 +20,16 @@ struct StampCase {
 
 TEST(TimeStamp, FormatsOnTheUtcPlus8Clock) {
     const StampCase cases[] = {
-        {"date rolls over", Utc(2021y / 3 / 1, 16h, 30min, 0s, 0ms), "2021-03-02 00:30:00:000", "20210302003000000"},
+        {"date rolls over", Utc(2021y / 3 / 1, 16h, 30min, 0s, 0ms), "2021-03-02 00:30:00:000",
+         "20210302003000000"},
         {"just before roll-over", Utc(2021y / 3 / 1, 15h, 59min, 59s, 999ms), "2021-03-01 23:59:59:999",
          "20210301235959999"},
         {"file stamp example", Utc(2021y / 3 / 1, 16h, 30min, 5s, 123ms), "2021-03-02 00:30:05:123",
          "20210302003005123"},
         {"padding everywhere", Utc(2021y / 3 / 1, 17h, 5min, 9s, 7ms), "2021-03-02 01:05:09:007",
          "20210302010509007"},
-        {"year end", Utc(2020y / 12 / 31, 16h, 0min, 0s, 1ms), "2021-01-01 00:00:00:001", "20210101000000001"},
+        {"year end", Utc(2020y / 12 / 31, 16h, 0min, 0s, 1ms), "2021-01-01 00:00:00:001",
+         "20210101000000001"},
         {"leap day", Utc(2024y / 2 / 28, 20h, 0min, 0s, 0ms), "2024-02-29 04:00:00:000", "20240229040000000"},
         {"no leap day in 2100", Utc(2100y / 2 / 28, 20h, 0min, 0s, 0ms), "2100-03-01 04:00:00:000",
          "21000301040000000"},
@@ -43,12 +45,22 @@ TEST(TimeStamp, FormatsOnTheUtcPlus8Clock) {
 TEST(TimeStamp, CachedStampsEqualFreshOnes) {
     const core::SystemTime base = Utc(2021y / 3 / 1, 15h, 59min, 59s, 998ms);
     const core::SystemTime moments[] = {
-        base, base + microseconds(300), base + 1ms, base + 2ms, base + 2ms + microseconds(999), base + 3ms,
-        base - 1s, base + 1s + 2ms, base + days(1), base + days(1), base + 3ms,
+        base,
+        base + microseconds(300),
+        base + 1ms,
+        base + 2ms,
+        base + 2ms + microseconds(999),
+        base + 3ms,
+        base - 1s,
+        base + 1s + 2ms,
+        base + days(1),
+        base + days(1),
+        base + 3ms,
     };
     core::StampCache cache;
     for (const core::SystemTime moment : moments)
-        EXPECT_EQ(cache.At(moment), core::FormatTimeStamp(moment)) << core::FormatTimeStamp(moment).toStdString();
+        EXPECT_EQ(cache.At(moment), core::FormatTimeStamp(moment))
+            << core::FormatTimeStamp(moment).toStdString();
 }
 
 TEST(TimeStamp, SubMillisecondsAreCutNotRounded) {

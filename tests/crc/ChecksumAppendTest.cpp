@@ -19,10 +19,15 @@ struct AppendCase {
 
 TEST(ChecksumAppend, AppendsPairsMostSignificantFirstOrReportsWhyNot) {
     const AppendCase cases[] = {
-        {"modbus request", "01 03 00 00 00 01", true, kModbus, AppendStatus::Appended, "01 03 00 00 00 01 0A 84"},
+        {"modbus request", "01 03 00 00 00 01", true, kModbus, AppendStatus::Appended,
+         "01 03 00 00 00 01 0A 84"},
         {"kermit check", "31 32 33 34 35 36 37 38 39", true, "CRC-CCITT (Kermit)", AppendStatus::Appended,
          "31 32 33 34 35 36 37 38 39 89 21"},
-        {"crc32 check", "31 32 33 34 35 36 37 38 39", true, {}, AppendStatus::Appended,
+        {"crc32 check",
+         "31 32 33 34 35 36 37 38 39",
+         true,
+         {},
+         AppendStatus::Appended,
          "31 32 33 34 35 36 37 38 39 CB F4 39 26"},
         {"canonical first", "1 2,3", true, kModbus, AppendStatus::Appended, "01 02 03 61 61"},
         {"hex trimmed first", "\r\n 01 03 00 00 00 01 \n", true, kModbus, AppendStatus::Appended,
@@ -41,8 +46,9 @@ TEST(ChecksumAppend, AppendsPairsMostSignificantFirstOrReportsWhyNot) {
     };
     for (const AppendCase& c : cases) {
         SCOPED_TRACE(c.label);
-        const crc::AppendOutcome outcome = c.variant.isNull() ? crc::AppendCRC32Text(c.text, c.hexMode)
-                                                              : crc::AppendCRC16Text(c.text, c.hexMode, c.variant);
+        const crc::AppendOutcome outcome = c.variant.isNull()
+                                               ? crc::AppendCRC32Text(c.text, c.hexMode)
+                                               : crc::AppendCRC16Text(c.text, c.hexMode, c.variant);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.text, c.result);
     }

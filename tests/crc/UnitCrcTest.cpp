@@ -15,11 +15,16 @@ struct CheckCase {
 };
 
 const CheckCase kCheckCases[] = {
-    {"CRC16定义", 0xFEE8, 0x0000},          {"CRC-CCITT定义", 0x31C3, 0x0000},
-    {"CRC-16", 0xBB3D, 0x0000},             {"CRC-16 (Modbus)", 0x4B37, 0xFFFF},
-    {"CRC-16 (Sick)", 0x56A6, 0x0000},      {"CRC-CCITT (XModem)", 0x31C3, 0x0000},
-    {"CRC-CCITT (0xFFFF)", 0x29B1, 0xFFFF}, {"CRC-CCITT (0x1D0F)", 0xE5CC, 0x1D0F},
-    {"CRC-CCITT (Kermit)", 0x8921, 0x0000}, {"CRC-DNP", 0x82EA, 0xFFFF},
+    {"CRC16定义", 0xFEE8, 0x0000},
+    {"CRC-CCITT定义", 0x31C3, 0x0000},
+    {"CRC-16", 0xBB3D, 0x0000},
+    {"CRC-16 (Modbus)", 0x4B37, 0xFFFF},
+    {"CRC-16 (Sick)", 0x56A6, 0x0000},
+    {"CRC-CCITT (XModem)", 0x31C3, 0x0000},
+    {"CRC-CCITT (0xFFFF)", 0x29B1, 0xFFFF},
+    {"CRC-CCITT (0x1D0F)", 0xE5CC, 0x1D0F},
+    {"CRC-CCITT (Kermit)", 0x8921, 0x0000},
+    {"CRC-DNP", 0x82EA, 0xFFFF},
     {"CRC-DB35/987", 0xCCAE, 0xFFFF},
 };
 
@@ -63,7 +68,9 @@ TEST(UnitCrc, VariantNamesAreTrimmedOfLowCodesAndMatchedExactly) {
         bool known;
     } cases[] = {
         {QStringLiteral("  CRC-16 (Modbus)\t\r\n"), true},
-        {QStringLiteral("\x01" "CRC-DNP\x1F"), true},
+        {QStringLiteral("\x01"
+                        "CRC-DNP\x1F"),
+         true},
         {QStringLiteral("crc-16 (modbus)"), false},
         {QStringLiteral("CRC-16 (MODBUS)"), false},
         {QStringLiteral("CRC-16  (Modbus)"), false},
@@ -102,7 +109,8 @@ std::uint32_t ReferenceCrc(const CatalogueCrc& p, const QByteArray& data) {
         for (int bit = 0; bit < 8; ++bit)
             reg = ((reg & top) ? (reg << 1) ^ p.polynomial : reg << 1) & mask;
     }
-    const auto out = static_cast<std::uint32_t>(p.reflected ? Reflect(static_cast<std::uint32_t>(reg), p.width) : reg);
+    const auto out =
+        static_cast<std::uint32_t>(p.reflected ? Reflect(static_cast<std::uint32_t>(reg), p.width) : reg);
     return out ^ p.finalXor;
 }
 
@@ -142,7 +150,8 @@ TEST(UnitCrc, CataloguedVariantsAgreeWithTextbookCrcOnRandomData) {
         const QByteArray data = RandomBytes(random);
         for (const auto& v : catalogued) {
             const std::uint32_t reference = ReferenceCrc(v.parameters, data);
-            const std::uint16_t expected = v.exchanged ? ExchangeBytes(reference) : static_cast<std::uint16_t>(reference);
+            const std::uint16_t expected =
+                v.exchanged ? ExchangeBytes(reference) : static_cast<std::uint16_t>(reference);
             ASSERT_EQ(crc::CRC16ByName(QString::fromUtf8(v.name), data), expected)
                 << v.name << " round " << round << " length " << data.size();
         }

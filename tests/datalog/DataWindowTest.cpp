@@ -63,8 +63,7 @@ protected:
             m_window = std::make_unique<datalog::TForm4>(m_main);
         return *m_window;
     }
-    template <typename T>
-    T* Control(const char* name) {
+    template <typename T> T* Control(const char* name) {
         T* control = Window().findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(control, nullptr) << name;
         return control;
@@ -97,7 +96,9 @@ protected:
     std::unique_ptr<datalog::TForm4> m_window;
 };
 
-QDateTime At(const char* text) { return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+QDateTime At(const char* text) {
+    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
 
 TEST_F(DataWindowTest, FirstStartRangesFromTheZeroDateToNowAndListsNewestFirst) {
     m_log.LogFrame(QStringLiteral("01 03 "), QStringLiteral("2021-01-28 09:05:03:007"));
@@ -121,7 +122,8 @@ TEST_F(DataWindowTest, FirstStartRangesFromTheZeroDateToNowAndListsNewestFirst) 
     ASSERT_EQ(columns.count(), 3);
     EXPECT_EQ(columns.fieldName(0), QStringLiteral("SID"));
     EXPECT_EQ(window.ResultSet().headerData(1, Qt::Horizontal).toString(), QStringLiteral("SCMD"));
-    EXPECT_EQ(window.ResultSet().record(0).value(QStringLiteral("SDateTime")).toString(), QStringLiteral("2021-01-28 09:05:04:007"));
+    EXPECT_EQ(window.ResultSet().record(0).value(QStringLiteral("SDateTime")).toString(),
+              QStringLiteral("2021-01-28 09:05:04:007"));
 }
 
 TEST_F(DataWindowTest, BoundsTakeTheStartSecondButNotTheEndSecond) {
@@ -161,9 +163,20 @@ TEST(RecordCountTest, OnlyWholeNumbersUpToTheCeilingReachTheQuery) {
         const char* text;
         int expected; // -1: refused
     } cases[] = {
-        {"1000", 1000}, {"0", 0}, {"65536", 65536}, {"007", 7}, {" 12 ", 12},
-        {"65537", -1}, {"99999999999999999999", -1}, {"", -1}, {"  ", -1}, {"-1", -1},
-        {"1e3", -1}, {"1; DELETE FROM Products2", -1}, {"12 34", -1}, {"１２", -1},
+        {"1000", 1000},
+        {"0", 0},
+        {"65536", 65536},
+        {"007", 7},
+        {" 12 ", 12},
+        {"65537", -1},
+        {"99999999999999999999", -1},
+        {"", -1},
+        {"  ", -1},
+        {"-1", -1},
+        {"1e3", -1},
+        {"1; DELETE FROM Products2", -1},
+        {"12 34", -1},
+        {"１２", -1},
     };
     for (const auto& c : cases) {
         const auto check = datalog::CheckRecordCount(QString::fromUtf8(c.text));
@@ -241,7 +254,10 @@ TEST(StoredRangeTextTest, WrittenAsWindowsWritesThemAndEveryFormReads) {
     EXPECT_EQ(datalog::ParseStoredDate(QStringLiteral("1899-12-30")), QDate(1899, 12, 30));
     EXPECT_EQ(datalog::ParseStoredDate(QStringLiteral("2021/1/28")), QDate(2021, 1, 28));
     EXPECT_EQ(datalog::ParseStoredDate(QStringLiteral("2021/01/28")), QDate(2021, 1, 28));
-    EXPECT_EQ(datalog::ParseStoredDate(QLocale().toString(QDate(2021, 1, 28), QLocale::ShortFormat)).value_or(QDate()).month(), 1);
+    EXPECT_EQ(datalog::ParseStoredDate(QLocale().toString(QDate(2021, 1, 28), QLocale::ShortFormat))
+                  .value_or(QDate())
+                  .month(),
+              1);
     EXPECT_EQ(datalog::ParseStoredDate(QStringLiteral("garbage")), std::nullopt);
     EXPECT_EQ(datalog::ParseStoredDate(QString()), std::nullopt);
     EXPECT_EQ(datalog::ParseStoredTime(QStringLiteral("09:05:03")), QTime(9, 5, 3));
@@ -296,17 +312,20 @@ TEST_F(DataWindowTest, WindowsRangeIsWrittenBackUnchanged) {
 }
 
 TEST_F(DataWindowTest, WindowsWrittenOrUnreadableKeysRead) {
-    testsupport::WriteFileBytes(PathOf(QStringLiteral("vorfi.dll")),
-                                testsupport::ReadFileBytes(testsupport::FixturePath(QStringLiteral("windows-gbk-vorfi.dll"))));
+    testsupport::WriteFileBytes(
+        PathOf(QStringLiteral("vorfi.dll")),
+        testsupport::ReadFileBytes(testsupport::FixturePath(QStringLiteral("windows-gbk-vorfi.dll"))));
     datalog::QueryRange range = Window().CurrentRange();
     EXPECT_EQ(range.countText, QStringLiteral("500"));
     EXPECT_EQ(QDateTime(range.startDate, range.startTime), At("2021-03-02 08:05:09"));
 
-    testsupport::WriteFileBytes(PathOf(QStringLiteral("vorfi.dll")), "[Setting]\r\nADASDASDW434REWEDWEADA=  \r\n");
+    testsupport::WriteFileBytes(PathOf(QStringLiteral("vorfi.dll")),
+                                "[Setting]\r\nADASDASDW434REWEDWEADA=  \r\n");
     EXPECT_EQ(datalog::TForm4(m_main).CurrentRange().countText, QStringLiteral("1000"));
 
-    testsupport::WriteFileBytes(PathOf(QStringLiteral("vorfi.dll")),
-                                "[Setting]\r\nADASDASDW434DEWEDWEADA=yesterday\r\nADASDASTW434DEWEDWEADA=noon\r\n");
+    testsupport::WriteFileBytes(
+        PathOf(QStringLiteral("vorfi.dll")),
+        "[Setting]\r\nADASDASDW434DEWEDWEADA=yesterday\r\nADASDASTW434DEWEDWEADA=noon\r\n");
     range = datalog::TForm4(m_main).CurrentRange();
     EXPECT_EQ(QDateTime(range.startDate, range.startTime), At("1899-12-30 00:00:00"));
 }
@@ -371,11 +390,17 @@ TEST_F(DataWindowTest, ExportSavesTheGridThenReports) {
     Click("Button3");
     EXPECT_EQ(startFolder, core::DocumentsFolder());
     EXPECT_TRUE(savedBeforeMessage);
-    const QJsonArray rows = datalogtest::ReadSheets(QStringLiteral("xls"), target).at(0).toObject().value(QStringLiteral("rows")).toArray();
+    const QJsonArray rows = datalogtest::ReadSheets(QStringLiteral("xls"), target)
+                                .at(0)
+                                .toObject()
+                                .value(QStringLiteral("rows"))
+                                .toArray();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows.at(0).toArray(), datalogtest::HeaderRow());
-    EXPECT_EQ(rows.at(1).toArray(), datalogtest::ExpectedRow({2.0, QStringLiteral("温度 25℃"), QStringLiteral("2021-01-28 09:05:04:007")}));
-    EXPECT_EQ(rows.at(2).toArray(), datalogtest::ExpectedRow({1.0, QStringLiteral("01 03 "), QStringLiteral("2021-01-28 09:05:03:007")}));
+    EXPECT_EQ(rows.at(1).toArray(), datalogtest::ExpectedRow({2.0, QStringLiteral("温度 25℃"),
+                                                              QStringLiteral("2021-01-28 09:05:04:007")}));
+    EXPECT_EQ(rows.at(2).toArray(), datalogtest::ExpectedRow({1.0, QStringLiteral("01 03 "),
+                                                              QStringLiteral("2021-01-28 09:05:03:007")}));
 }
 
 TEST_F(DataWindowTest, ExportReportsHowManyCellsWereCut) {
@@ -383,10 +408,12 @@ TEST_F(DataWindowTest, ExportReportsHowManyCellsWereCut) {
     m_log.LogFrame(QStringLiteral("B").repeated(32767), QStringLiteral("2021-01-28 09:05:04:007"));
     Click("Button1");
     datalog::SetExportFileChooserForTesting([&](QWidget*, const QString&, const QStringList& filters) {
-        return std::optional<datalog::ExportFileChoice>({PathOf(QStringLiteral("docs/long")), filters.first()});
+        return std::optional<datalog::ExportFileChoice>(
+            {PathOf(QStringLiteral("docs/long")), filters.first()});
     });
     Click("Button3");
-    EXPECT_EQ(m_messages.lastText(), QStringLiteral("数据导出完毕！\n其中 1 个单元格的内容超过 32767 个字符，已截断。"));
+    EXPECT_EQ(m_messages.lastText(),
+              QStringLiteral("数据导出完毕！\n其中 1 个单元格的内容超过 32767 个字符，已截断。"));
     EXPECT_EQ(m_messages.lastCaption(), QStringLiteral("系统提示"));
     EXPECT_EQ(m_messages.shown().last().icon, ui::MessageIcon::Information);
 }
@@ -408,7 +435,11 @@ TEST_F(DataWindowTest, ExportAsksBeforeReplacingAndReportsFailures) {
     m_messages.answerNext(MessageAnswer::Yes);
     Click("Button3");
     EXPECT_EQ(m_messages.lastText(), QStringLiteral("数据导出完毕！"));
-    const QJsonArray rows = datalogtest::ReadSheets(QStringLiteral("xls"), existing).at(0).toObject().value(QStringLiteral("rows")).toArray();
+    const QJsonArray rows = datalogtest::ReadSheets(QStringLiteral("xls"), existing)
+                                .at(0)
+                                .toObject()
+                                .value(QStringLiteral("rows"))
+                                .toArray();
     ASSERT_EQ(rows.size(), 1); // nothing loaded: the header row only
     EXPECT_EQ(rows.at(0).toArray(), datalogtest::HeaderRow());
 
@@ -420,7 +451,8 @@ TEST_F(DataWindowTest, ExportAsksBeforeReplacingAndReportsFailures) {
     Click("Button3");
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(m_messages.count(), 1);
-    EXPECT_TRUE(m_messages.lastText().contains(QStringLiteral("new.xls"))) << m_messages.lastText().toStdString();
+    EXPECT_TRUE(m_messages.lastText().contains(QStringLiteral("new.xls")))
+        << m_messages.lastText().toStdString();
     EXPECT_EQ(m_messages.countOf(QStringLiteral("数据导出完毕！")), 0);
     EXPECT_TRUE(QDir(locked).isEmpty());
 

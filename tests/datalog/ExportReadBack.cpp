@@ -8,7 +8,8 @@ namespace datalogtest {
 
 QJsonArray ReadSheets(const QString& kind, const QString& path) {
     QProcess python;
-    const QString script = qEnvironmentVariable("SERIALTERM_SOURCE_DIR") + QStringLiteral("/tests/datalog/read_sheets.py");
+    const QString script =
+        qEnvironmentVariable("SERIALTERM_SOURCE_DIR") + QStringLiteral("/tests/datalog/read_sheets.py");
     python.start(QStringLiteral("/usr/bin/python3"), {script, kind, path});
     if (!python.waitForFinished(180000) || python.exitCode() != 0) {
         ADD_FAILURE() << "reader failed on " << path.toStdString() << ": "

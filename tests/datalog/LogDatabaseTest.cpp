@@ -22,7 +22,8 @@ struct StoredRecord {
 
 std::vector<StoredRecord> ReadAll(const datalog::LogDatabase& log) {
     QSqlQuery query(QSqlDatabase::database(log.ConnectionName()));
-    EXPECT_TRUE(query.exec(QStringLiteral("SELECT SID, SCMD, SDateTime, typeof(SDateTime) FROM Products2 ORDER BY SID")))
+    EXPECT_TRUE(query.exec(
+        QStringLiteral("SELECT SID, SCMD, SDateTime, typeof(SDateTime) FROM Products2 ORDER BY SID")))
         << query.lastError().text().toStdString();
     std::vector<StoredRecord> records;
     while (query.next())
@@ -56,8 +57,10 @@ TEST_F(LogDatabaseTest, FreshFolderGetsTheFileAndTableAndRecordsKeepTheirText) {
     QSqlQuery schema(QSqlDatabase::database(log.ConnectionName()));
     ASSERT_TRUE(schema.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='Products2'")));
     ASSERT_TRUE(schema.next());
-    EXPECT_EQ(schema.value(0).toString(),
-              QStringLiteral("CREATE TABLE Products2(\nSID integer PRIMARY KEY,\nSCMD NVARCHAR(256),\nSDateTime DateTime\n)"));
+    EXPECT_EQ(
+        schema.value(0).toString(),
+        QStringLiteral(
+            "CREATE TABLE Products2(\nSID integer PRIMARY KEY,\nSCMD NVARCHAR(256),\nSDateTime DateTime\n)"));
     schema.finish();
 
     const QString longText = QString(600, QLatin1Char('A')) + QStringLiteral("中文");
@@ -110,7 +113,8 @@ void ExpectRefused(datalog::LogDatabase& log, const QString& path, const QString
         ADD_FAILURE() << "opened " << path.toStdString();
     } catch (const core::AppError& error) {
         EXPECT_TRUE(error.message().contains(expectedPhrase)) << error.message().toStdString();
-        EXPECT_TRUE(error.message().contains(QStringLiteral("本次运行不记录接收数据"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("本次运行不记录接收数据")))
+            << error.message().toStdString();
     }
     EXPECT_FALSE(log.IsOpen());
     EXPECT_EQ(log.ConnectionName(), QString());

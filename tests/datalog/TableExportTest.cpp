@@ -26,12 +26,18 @@ const QStringList kHeader{QStringLiteral("SID"), QStringLiteral("SCMD"), QString
 
 QString FrameText(int i) {
     switch (i % 6) {
-    case 0: return QStringLiteral("接收数据").repeated(i % 40);
-    case 1: return QStringLiteral("01 03 ").repeated(i % 60 + 1); // hexadecimal text keeps its trailing blank
-    case 2: return QString();
-    case 3: return QStringLiteral("text, with \"quotes\"\r\nand a line break ");
-    case 4: return QStringLiteral("  blanks around  ");
-    default: return QStringLiteral("Grüße 温度=%1").arg(i);
+    case 0:
+        return QStringLiteral("接收数据").repeated(i % 40);
+    case 1:
+        return QStringLiteral("01 03 ").repeated(i % 60 + 1); // hexadecimal text keeps its trailing blank
+    case 2:
+        return QString();
+    case 3:
+        return QStringLiteral("text, with \"quotes\"\r\nand a line break ");
+    case 4:
+        return QStringLiteral("  blanks around  ");
+    default:
+        return QStringLiteral("Grüße 温度=%1").arg(i);
     }
 }
 
@@ -40,10 +46,13 @@ QString FrameText(int i) {
 ExportTable VariedTable(int rows) {
     ExportTable table{kHeader, {}};
     for (int i = 0; i < rows; ++i) {
-        const QString stamp = i % 7 == 0 ? QString() : QStringLiteral("2021-01-28 09:%1:03:007").arg(i % 60, 2, 10, QLatin1Char('0'));
+        const QString stamp =
+            i % 7 == 0 ? QString()
+                       : QStringLiteral("2021-01-28 09:%1:03:007").arg(i % 60, 2, 10, QLatin1Char('0'));
         table.rows.push_back({double(rows - i), FrameText(i), stamp});
     }
-    table.rows.push_back({double(rows + 1), QStringLiteral("长").repeated(9000) + QStringLiteral("x"), QStringLiteral("wide text")});
+    table.rows.push_back({double(rows + 1), QStringLiteral("长").repeated(9000) + QStringLiteral("x"),
+                          QStringLiteral("wide text")});
     return table;
 }
 
@@ -58,7 +67,9 @@ const FormatCase kFormats[] = {
     {ExportFormat::Csv, QStringLiteral("csv")},
 };
 
-std::string Json(const QJsonArray& row) { return QJsonDocument(row).toJson(QJsonDocument::Compact).toStdString(); }
+std::string Json(const QJsonArray& row) {
+    return QJsonDocument(row).toJson(QJsonDocument::Compact).toStdString();
+}
 
 // A CSV gives every cell back as text; an .xlsx file holds an empty text as an empty cell.
 QJsonArray ExpectedRowFor(ExportFormat format, const std::vector<CellValue>& cells) {
@@ -84,11 +95,13 @@ QJsonArray ExpectedRowFor(ExportFormat format, const std::vector<CellValue>& cel
     return ExpectedRow(texts);
 }
 
-void ExpectSheet(const QJsonArray& rows, ExportFormat format, const ExportTable& table, size_t first, size_t count) {
+void ExpectSheet(const QJsonArray& rows, ExportFormat format, const ExportTable& table, size_t first,
+                 size_t count) {
     ASSERT_EQ(rows.size(), qsizetype(count + 1));
     EXPECT_EQ(rows.at(0).toArray(), ExpectedRowFor(format, {kHeader[0], kHeader[1], kHeader[2]}));
     for (size_t r = 0; r < count; ++r)
-        ASSERT_EQ(Json(rows.at(qsizetype(r + 1)).toArray()), Json(ExpectedRowFor(format, table.rows[first + r])))
+        ASSERT_EQ(Json(rows.at(qsizetype(r + 1)).toArray()),
+                  Json(ExpectedRowFor(format, table.rows[first + r])))
             << "row " << r + 1;
 }
 
@@ -108,7 +121,8 @@ TEST_F(TableExportTest, EveryFormatReadsBackCellForCell) {
         EXPECT_GT(ticks, 0);
         const QJsonArray sheets = ReadSheets(kind, path);
         ASSERT_EQ(sheets.size(), 1);
-        ExpectSheet(sheets.at(0).toObject().value(QStringLiteral("rows")).toArray(), format, table, 0, table.rows.size());
+        ExpectSheet(sheets.at(0).toObject().value(QStringLiteral("rows")).toArray(), format, table, 0,
+                    table.rows.size());
     }
 }
 
@@ -128,13 +142,15 @@ TEST_F(TableExportTest, EmptyResultGivesTheHeaderRowOnly) {
 
 TEST_F(TableExportTest, TextsLongerThanACellAreCutExceptInCsv) {
     const QString longText = QStringLiteral("7E ").repeated(12000) + QStringLiteral("尾");
-    const ExportTable table{kHeader, {{1.0, longText, QStringLiteral("")}, {2.0, QStringLiteral("short"), longText}}};
+    const ExportTable table{kHeader,
+                            {{1.0, longText, QStringLiteral("")}, {2.0, QStringLiteral("short"), longText}}};
     const QString cut = longText.left(datalog::BiffWorkbookWriter::kMaxCellCharacters);
     for (const auto& [format, kind] : kFormats) {
         SCOPED_TRACE(kind.toStdString());
         const QString path = PathOf(QStringLiteral("long.") + kind);
         const int cutCells = datalog::SaveTable(table, path, format);
-        const QJsonArray rows = ReadSheets(kind, path).at(0).toObject().value(QStringLiteral("rows")).toArray();
+        const QJsonArray rows =
+            ReadSheets(kind, path).at(0).toObject().value(QStringLiteral("rows")).toArray();
         ASSERT_EQ(rows.size(), 3);
         const QString expected = format == ExportFormat::Csv ? longText : cut;
         EXPECT_EQ(cutCells, format == ExportFormat::Csv ? 0 : 2);
@@ -146,29 +162,34 @@ TEST_F(TableExportTest, TextsLongerThanACellAreCutExceptInCsv) {
 TEST_F(TableExportTest, FullLoadContinuesOnASecondSheetWithTheHeaderAgain) {
     ExportTable table{kHeader, {}};
     for (int i = 0; i < 65536; ++i)
-        table.rows.push_back({double(65536 - i), QStringLiteral("01 %1 ").arg(i % 256, 2, 16, QLatin1Char('0')).toUpper(),
-                              QStringLiteral("2021-01-28 09:05:03:%1").arg(i % 1000, 3, 10, QLatin1Char('0'))});
+        table.rows.push_back(
+            {double(65536 - i), QStringLiteral("01 %1 ").arg(i % 256, 2, 16, QLatin1Char('0')).toUpper(),
+             QStringLiteral("2021-01-28 09:05:03:%1").arg(i % 1000, 3, 10, QLatin1Char('0'))});
     const QString path = PathOf(QStringLiteral("full.xls"));
     datalog::SaveTable(table, path, ExportFormat::Xls);
     const QJsonArray sheets = ReadSheets(QStringLiteral("xls"), path);
     ASSERT_EQ(sheets.size(), 2);
     EXPECT_EQ(sheets.at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Sheet1"));
     EXPECT_EQ(sheets.at(1).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Sheet2"));
-    ExpectSheet(sheets.at(0).toObject().value(QStringLiteral("rows")).toArray(), ExportFormat::Xls, table, 0, 65535);
-    ExpectSheet(sheets.at(1).toObject().value(QStringLiteral("rows")).toArray(), ExportFormat::Xls, table, 65535, 1);
+    ExpectSheet(sheets.at(0).toObject().value(QStringLiteral("rows")).toArray(), ExportFormat::Xls, table, 0,
+                65535);
+    ExpectSheet(sheets.at(1).toObject().value(QStringLiteral("rows")).toArray(), ExportFormat::Xls, table,
+                65535, 1);
 }
 
 TEST_F(TableExportTest, WorkbookBeyondSevenMegabytesChainsItsAllocationTables) {
     // More than 109 allocation sectors: their list continues outside the file header.
     ExportTable table{kHeader, {}};
     for (int i = 0; i < 300; ++i)
-        table.rows.push_back({double(i), QStringLiteral("%1 ").arg(i).repeated(30000 / 4).left(30000), QStringLiteral("x")});
+        table.rows.push_back(
+            {double(i), QStringLiteral("%1 ").arg(i).repeated(30000 / 4).left(30000), QStringLiteral("x")});
     const QString path = PathOf(QStringLiteral("large.xls"));
     datalog::SaveTable(table, path, ExportFormat::Xls);
     ASSERT_GT(QFileInfo(path).size(), 109 * 128 * 512);
     const QJsonArray sheets = ReadSheets(QStringLiteral("xls"), path);
     ASSERT_EQ(sheets.size(), 1);
-    ExpectSheet(sheets.at(0).toObject().value(QStringLiteral("rows")).toArray(), ExportFormat::Xls, table, 0, table.rows.size());
+    ExpectSheet(sheets.at(0).toObject().value(QStringLiteral("rows")).toArray(), ExportFormat::Xls, table, 0,
+                table.rows.size());
 }
 
 TEST(ExportFileNameTest, FormatExtensionIsAppendedUnlessTheNameEndsInExactlyIt) {
@@ -187,7 +208,9 @@ TEST(ExportFileNameTest, FormatExtensionIsAppendedUnlessTheNameEndsInExactlyIt) 
         {"/d/a.csv", ExportFormat::Csv, "/d/a.csv"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(datalog::FinalExportFileName(QString::fromUtf8(c.chosen), c.format), QString::fromUtf8(c.expected)) << c.chosen;
+        EXPECT_EQ(datalog::FinalExportFileName(QString::fromUtf8(c.chosen), c.format),
+                  QString::fromUtf8(c.expected))
+            << c.chosen;
     const QStringList filters = datalog::ExportFilters();
     ASSERT_EQ(filters.size(), 3);
     EXPECT_EQ(filters.first(), QStringLiteral("Excel 工作表(*.xls)"));
@@ -222,7 +245,13 @@ TEST_F(TableExportTest, RefusedSaveNamesTheFileAndLeavesNothingBehind) {
     const QString replaced = PathOf(QStringLiteral("replaced.xls"));
     testsupport::WriteFileBytes(replaced, "old");
     datalog::SaveTable(table, replaced, ExportFormat::Xls);
-    EXPECT_EQ(ReadSheets(QStringLiteral("xls"), replaced).at(0).toObject().value(QStringLiteral("rows")).toArray().size(), 22);
+    EXPECT_EQ(ReadSheets(QStringLiteral("xls"), replaced)
+                  .at(0)
+                  .toObject()
+                  .value(QStringLiteral("rows"))
+                  .toArray()
+                  .size(),
+              22);
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

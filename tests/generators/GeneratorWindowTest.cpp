@@ -17,9 +17,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <memory>
 #include <termios.h>
 #include <unistd.h>
@@ -29,7 +29,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QByteArray Bytes(const char* hex) { return QByteArray::fromHex(hex); }
+QByteArray Bytes(const char* hex) {
+    return QByteArray::fromHex(hex);
+}
 
 void ProcessEventsFor(int milliseconds) {
     QElapsedTimer clock;
@@ -51,7 +53,9 @@ protected:
     static QLineEdit* Edit(GeneratorWindow& window, const char* name) {
         return window.findChild<QLineEdit*>(QString::fromLatin1(name));
     }
-    static QComboBox* Width(GeneratorWindow& window) { return window.findChild<QComboBox*>(QStringLiteral("ComboBox1")); }
+    static QComboBox* Width(GeneratorWindow& window) {
+        return window.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    }
 
     // Run with a period of 0: the window is running but only the test's direct ticks send.
     static void RunTickByTick(GeneratorWindow& window, const QString& amplitude, const QString& width,
@@ -105,7 +109,8 @@ TEST_F(GeneratorWindowTest, ValueTableFramesReachTheDevice) {
         ASSERT_EQ(sent.size(), 36 * 6);
         for (const TableRow& row : kValueTable) {
             SCOPED_TRACE(row.degrees);
-            EXPECT_EQ(sent.mid(row.degrees / 10 * 6, 6), Bytes(kind == WaveKind::Sine ? row.sineFrame : row.cosineFrame));
+            EXPECT_EQ(sent.mid(row.degrees / 10 * 6, 6),
+                      Bytes(kind == WaveKind::Sine ? row.sineFrame : row.cosineFrame));
         }
         EXPECT_EQ(m_main.sentHex.size(), 36);
         EXPECT_EQ(Edit(*window, "Edit6")->text(), m_main.sentHex.last()); // the last frame sent
@@ -159,7 +164,9 @@ TEST_F(GeneratorWindowTest, TimerSendsFramesUntilStopped) {
     ASSERT_GE(m_main.sentHex.size(), 3);
 
     // Entries 0, 10 and 20 of the sine table: 100, 117, 134.
-    EXPECT_EQ(m_pty.deviceRead(18).left(18), Bytes("5AA5006455AA" "5AA5007555AA" "5AA5008655AA"));
+    EXPECT_EQ(m_pty.deviceRead(18).left(18), Bytes("5AA5006455AA"
+                                                   "5AA5007555AA"
+                                                   "5AA5008655AA"));
     const auto sentBeforeWaiting = m_main.sentHex.size();
     ProcessEventsFor(30);
     EXPECT_EQ(m_main.sentHex.size(), sentBeforeWaiting);
@@ -219,15 +226,20 @@ TEST_F(GeneratorWindowTest, ValueWidthAndSignShapeTheFrame) {
         // 400 needs three digits for a width of one byte: the pairing shifts.
         {"odd digits", "200", "1", "90", {"5AA5C855AA", "5A0A519055AA"}},
         // Negative samples as 16 digits of two's complement; entry 270 comes out 0.
-        {"negative", "-100", "2", "90",
-         {"5AA5FFFFFFFFFFFFFF9C55AA", "5AA5FFFFFFFFFFFFFF3855AA", "5AA5FFFFFFFFFFFFFF9C55AA", "5AA5000055AA"}},
+        {"negative",
+         "-100",
+         "2",
+         "90",
+         {"5AA5FFFFFFFFFFFFFF9C55AA", "5AA5FFFFFFFFFFFFFF3855AA", "5AA5FFFFFFFFFFFFFF9C55AA",
+          "5AA5000055AA"}},
         {"typed width 3", "100", "3", "90", {"5AA500006455AA", "5AA50000C855AA"}},
         {"width 4", "100", "4", "90", {"5AA50000006455AA"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TForm6 window(m_main);
-        RunTickByTick(window, QString::fromLatin1(c.amplitude), QString::fromLatin1(c.width), QString::fromLatin1(c.step));
+        RunTickByTick(window, QString::fromLatin1(c.amplitude), QString::fromLatin1(c.width),
+                      QString::fromLatin1(c.step));
         QByteArray expected;
         for (const char* frame : c.frames) {
             window.Timer1Timer();
@@ -279,8 +291,10 @@ TEST_F(GeneratorWindowTest, HeadAndTailWithBlanksAroundThem) {
     window.Timer1Timer();
     Edit(window, "Edit4")->setText(QStringLiteral("01 ")); // a new head is used from the next frame on
     window.Timer1Timer();
-    EXPECT_EQ(m_pty.deviceRead(11), Bytes("5AA5006455AA" "01007555AA"));
-    EXPECT_EQ(m_main.sentHex, (QStringList{QStringLiteral("5A A5 00 64 55 AA"), QStringLiteral("01 00 75 55 AA")}));
+    EXPECT_EQ(m_pty.deviceRead(11), Bytes("5AA5006455AA"
+                                          "01007555AA"));
+    EXPECT_EQ(m_main.sentHex,
+              (QStringList{QStringLiteral("5A A5 00 64 55 AA"), QStringLiteral("01 00 75 55 AA")}));
     EXPECT_EQ(m_messages.count(), 0);
 }
 
@@ -316,11 +330,8 @@ TEST_F(GeneratorWindowTest, SampleFrameButton) {
         const char* command;
     };
     const Case cases[] = {
-        {"1", "5A A5 00 55 AA"},
-        {"2", "5A A5 00 00 55 AA"},
-        {"4", "5A A5 00 00 00 00 55 AA"},
-        {"3", "unchanged"},
-        {" 2", "unchanged"}, // the width box's text exactly
+        {"1", "5A A5 00 55 AA"}, {"2", "5A A5 00 00 55 AA"}, {"4", "5A A5 00 00 00 00 55 AA"},
+        {"3", "unchanged"},      {" 2", "unchanged"}, // the width box's text exactly
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);

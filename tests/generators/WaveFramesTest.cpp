@@ -1,8 +1,8 @@
 // The generator's arithmetic: sample table, value digits, frame text, index stepping, preview.
 #include "generators/WaveFrames.h"
 
-#include <gtest/gtest.h>
 #include <climits>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace generators {
@@ -18,9 +18,9 @@ struct TableRow {
 
 // A = 100, W = 2: whole-number samples that come out a hair low are sent one lower.
 const TableRow kValueTable[] = {
-    {0, 100, "0064", 200, "00C8"},   {10, 117, "0075", 198, "00C6"},  {30, 150, "0096", 186, "00BA"},
-    {90, 200, "00C8", 100, "0064"},  {120, 186, "00BA", 49, "0031"},  {180, 100, "0064", 0, "0000"},
-    {210, 49, "0031", 13, "000D"},   {240, 13, "000D", 50, "0032"},   {270, 0, "0000", 99, "0063"},
+    {0, 100, "0064", 200, "00C8"},  {10, 117, "0075", 198, "00C6"}, {30, 150, "0096", 186, "00BA"},
+    {90, 200, "00C8", 100, "0064"}, {120, 186, "00BA", 49, "0031"}, {180, 100, "0064", 0, "0000"},
+    {210, 49, "0031", 13, "000D"},  {240, 13, "000D", 50, "0032"},  {270, 0, "0000", 99, "0063"},
     {330, 50, "0032", 186, "00BA"},
 };
 
@@ -67,15 +67,16 @@ TEST(WaveFrames, ValueDigits) {
     const Case cases[] = {
         {117, 2, "0075"},
         {200, 1, "C8"},
-        {400, 1, "190"},                      // needs more digits than the width gives
-        {100, 3, "000064"},                   // a typed width of 3
+        {400, 1, "190"},    // needs more digits than the width gives
+        {100, 3, "000064"}, // a typed width of 3
         {0x12345678, 4, "12345678"},
-        {-100, 2, "FFFFFFFFFFFFFF9C"},        // 64-bit two's complement
+        {-100, 2, "FFFFFFFFFFFFFF9C"}, // 64-bit two's complement
         {-1, 1, "FFFFFFFFFFFFFFFF"},
-        {-1, 10, "0000FFFFFFFFFFFFFFFF"},     // wider than 8 bytes: padded like any value
+        {-1, 10, "0000FFFFFFFFFFFFFFFF"}, // wider than 8 bytes: padded like any value
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RenderValueDigits(c.value, c.width), QString::fromLatin1(c.digits)) << c.value << " W=" << c.width;
+        EXPECT_EQ(RenderValueDigits(c.value, c.width), QString::fromLatin1(c.digits))
+            << c.value << " W=" << c.width;
 }
 
 TEST(WaveFrames, FrameIsCanonicalisedAsAWhole) {
@@ -87,14 +88,15 @@ TEST(WaveFrames, FrameIsCanonicalisedAsAWhole) {
     };
     const Case cases[] = {
         {"5A A5", "0075", "55 AA", "5A A5 00 75 55 AA"},
-        {"5A A5", "190", "55 AA", "5A 0A 51 90 55 AA"},     // odd digit count shifts the pairing
+        {"5A A5", "190", "55 AA", "5A 0A 51 90 55 AA"},        // odd digit count shifts the pairing
         {"  5A A5 ", "0064", " 55 AA  ", "5A A5 00 64 55 AA"}, // blanks around head and tail
         {"", "C8", "", "C8"},
-        {"5a a5", "0064", "55 AA", ""},                     // lower case: not valid
+        {"5a a5", "0064", "55 AA", ""}, // lower case: not valid
         {"5A A5", "0064", "55\tAA", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BuildFrame(QString::fromLatin1(c.head), QString::fromLatin1(c.digits), QString::fromLatin1(c.tail)),
+        EXPECT_EQ(BuildFrame(QString::fromLatin1(c.head), QString::fromLatin1(c.digits),
+                             QString::fromLatin1(c.tail)),
                   QString::fromLatin1(c.frame))
             << c.head << "|" << c.digits << "|" << c.tail;
 }
@@ -130,17 +132,17 @@ TEST(WaveFrames, PreviewDrawing) {
     const QRgb blue = qRgb(0, 0, 255);
     const QRgb red = qRgb(255, 0, 0);
     const QImage sine = DrawPreview(WaveKind::Sine, QSize(400, 240));
-    EXPECT_EQ(sine.pixel(0, 120), blue);   // middle line
+    EXPECT_EQ(sine.pixel(0, 120), blue); // middle line
     EXPECT_EQ(sine.pixel(399, 120), blue);
-    EXPECT_EQ(sine.pixel(20, 1), blue);    // vertical line
+    EXPECT_EQ(sine.pixel(20, 1), blue); // vertical line
     EXPECT_EQ(sine.pixel(20, 239), blue);
-    EXPECT_EQ(sine.pixel(20, 120), red);   // the period starts at the vertical line
-    EXPECT_EQ(sine.pixel(290, 0), red);    // 270 degrees: -1, drawn at the top
-    EXPECT_EQ(sine.pixel(50, 180), red);   // 30 degrees: 120 + 60, below the middle
+    EXPECT_EQ(sine.pixel(20, 120), red); // the period starts at the vertical line
+    EXPECT_EQ(sine.pixel(290, 0), red);  // 270 degrees: -1, drawn at the top
+    EXPECT_EQ(sine.pixel(50, 180), red); // 30 degrees: 120 + 60, below the middle
     EXPECT_EQ(sine.pixel(50, 60), white);
 
     const QImage cosine = DrawPreview(WaveKind::Cosine, QSize(400, 240));
-    EXPECT_EQ(cosine.pixel(200, 0), red);  // 180 degrees
+    EXPECT_EQ(cosine.pixel(200, 0), red);   // 180 degrees
     EXPECT_EQ(cosine.pixel(110, 120), red); // 90 degrees
     int redPixels = 0;
     for (int x = 0; x < 400; ++x)

@@ -7,16 +7,22 @@ namespace testsupport {
 
 PortMainWindow::PortMainWindow() = default;
 
-PortMainWindow::~PortMainWindow() { m_comm.StopComm(); }
+PortMainWindow::~PortMainWindow() {
+    m_comm.StopComm();
+}
 
 void PortMainWindow::open(const QString& devicePath) {
     m_comm.SetCommName(devicePath);
     m_comm.StartComm();
 }
 
-void PortMainWindow::close() { m_comm.StopComm(); }
+void PortMainWindow::close() {
+    m_comm.StopComm();
+}
 
-bool PortMainWindow::Connected() const { return m_comm.Connected(); }
+bool PortMainWindow::Connected() const {
+    return m_comm.Connected();
+}
 
 void PortMainWindow::SendStr(const QString& text) {
     const QByteArray bytes = crc::EncodeText(text, m_tx);

@@ -20,7 +20,9 @@ public:
 
     bool Connected() const override;
     std::uint64_t LastWriteRequest() const override { return m_comm.LastQueuedRequest(); }
-    bool WriteRequestFinished(std::uint64_t request) const override { return m_comm.RequestFinished(request); }
+    bool WriteRequestFinished(std::uint64_t request) const override {
+        return m_comm.RequestFinished(request);
+    }
     void SendStr(const QString& text) override;
     void SendHexStr(const QString& canonicalHex) override;
     std::uint64_t RefusedSendCount() const override { return refused; }

@@ -1,10 +1,10 @@
 // The character encoding window: what it reads at creation, what OK and Cancel do.
 #include "tools/EncodingWindow.h"
 
-#include "tests/support/IdleMainWindow.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsLocation.h"
+#include "tests/support/IdleMainWindow.h"
 #include "tests/support/MessageScript.h"
 #include "tests/support/TestFiles.h"
 

@@ -24,14 +24,14 @@ TEST(LengthUnits, FifteenSignificantDigits) {
         {1.0L / 3.0L, "0.333333333333333"},
         {2.0L / 3.0L, "0.666666666666667"},
         {-2.0L / 3.0L, "-0.666666666666667"},
-        {0.0001L, "0.0001"},                       // smallest plain magnitude
+        {0.0001L, "0.0001"}, // smallest plain magnitude
         {0.00001L, "1E-5"},
         {0.000123456789L, "0.000123456789"},
         {1.5e-10L, "1.5E-10"},
-        {999999999999999.0L, "999999999999999"},   // largest plain magnitude
+        {999999999999999.0L, "999999999999999"}, // largest plain magnitude
         {1e15L, "1E15"},
-        {9999999999999999.0L, "1E16"},             // rounding carries into a new digit
-        {999999999999999.9L, "1E15"},              // rounding first, notation after
+        {9999999999999999.0L, "1E16"}, // rounding carries into a new digit
+        {999999999999999.9L, "1E15"},  // rounding first, notation after
         {0.0000999999999999999999L, "0.0001"},
         {123456789012345678.0L, "1.23456789012346E17"},
         {1234567890123455.0L, "1.23456789012346E15"}, // exact tie: half away from zero
@@ -48,7 +48,9 @@ TEST(LengthUnits, FifteenSignificantDigits) {
 class LengthWindowTest : public ::testing::Test {
 protected:
     QLineEdit* field(int row) { return m_window.findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(row)); }
-    QPushButton* button(int row) { return m_window.findChild<QPushButton*>(QStringLiteral("Button%1").arg(row)); }
+    QPushButton* button(int row) {
+        return m_window.findChild<QPushButton*>(QStringLiteral("Button%1").arg(row));
+    }
 
     testsupport::MessageScript m_messages;
     TForm2 m_window;
