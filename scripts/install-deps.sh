@@ -2,7 +2,7 @@
 # Installs what building, running and testing need on Debian 12 (through sudo when not root).
 set -euo pipefail
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config clang-format git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsqlite3-dev libxlsxwriter-dev
   fonts-wqy-microhei

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds, and runs the whole test suite; then the serial-port
-# component's tests again under ThreadSanitizer and AddressSanitizer.
+# Installs the dependencies, checks the formatting, builds, and runs the whole test suite; then
+# the serial-port component's tests again under ThreadSanitizer and AddressSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-format.sh # every tracked C++ file as the root's .clang-format makes it
 jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 
