@@ -64,6 +64,8 @@ MonitorPane::MonitorPane(QWidget* parent, MonitorLimits limits)
     m_notice->setForegroundRole(QPalette::PlaceholderText);
     m_notice->setIndent(kMargin);
     m_notice->hide();
+    m_noticeTimer.setSingleShot(true);
+    connect(&m_noticeTimer, &QTimer::timeout, this, [this] { m_notice->setText(DroppedNotice()); });
     ApplyFont();
 }
 
@@ -127,17 +129,23 @@ void MonitorPane::ClearPane() {
 }
 
 QString MonitorPane::DroppedNotice() const {
-    return m_notice->isHidden() ? QString() : m_notice->text();
+    const qint64 dropped = DroppedEntries();
+    return dropped > 0 ? DroppedEntriesNotice(dropped) : QString();
 }
 
 void MonitorPane::ShowDroppedNotice() {
     // A saved copy of the pane starts with the same line (the program's data files), so no
     // history looks complete when it is not.
     const qint64 dropped = DroppedEntries();
-    if (dropped > 0)
-        m_notice->setText(DroppedEntriesNotice(dropped));
-    if ((dropped > 0) != m_notice->isHidden())
+    if ((dropped > 0) != m_notice->isHidden()) {
+        // Under a flood at the bound every batch drops entries: a new text for each would
+        // repaint the label, and put the window on the screen, with every batch.
+        if (dropped > 0 && !m_noticeTimer.isActive())
+            m_noticeTimer.start(kFloodRepaintMs);
         return;
+    }
+    m_noticeTimer.stop();
+    m_notice->setText(DroppedNotice());
     // The line takes its place from the viewport, which lays the entries out again.
     setViewportMargins(0, dropped > 0 ? m_lineHeight : 0, 0, 0);
     m_notice->setVisible(dropped > 0);

@@ -113,6 +113,7 @@ private:
     QElapsedTimer m_sinceBatch; // timers starve while posted events keep coming, so a flood
                                 // appends its batches from AppendEntry
     QTimer m_repaintTimer;
+    QTimer m_noticeTimer;              // the notice's count follows a few times a second, not every batch
     QElapsedTimer m_sinceFloodRepaint; // since a batch that replaced the screen was painted
     std::deque<PendingEntry> m_pending;
     qsizetype m_pendingCharacters = 0;
