@@ -56,9 +56,6 @@
 namespace app {
 namespace {
 
-const QColor kRunningCaptionColour(255, 0, 0);
-const QColor kStoppedCaptionColour(0, 0, 0);
-const QColor kReconnectWaitCaptionColour(0, 0, 255);
 const QString kCrc16ErrorTitle = QStringLiteral("输入错误");
 
 } // namespace
@@ -90,7 +87,6 @@ TForm1::TForm1(Options options)
     FormCreate();
 }
 
-// The size and place the window takes when it is restored from maximised.
 TForm1::~TForm1() {
     m_comm->StopComm();
 }
@@ -243,142 +239,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
         m_options.quitApplication();
     else
         QCoreApplication::exit(0);
-}
-
-// ---- Port start/stop ------------------------------------------------------------------
-
-bool TForm1::Connected() const {
-    return m_comm->Connected();
-}
-
-std::uint64_t TForm1::LastWriteRequest() const {
-    return m_comm->LastQueuedRequest();
-}
-
-bool TForm1::WriteRequestFinished(std::uint64_t request) const {
-    return m_comm->RequestFinished(request);
-}
-
-bool TForm1::RunningShown() const {
-    return m_startStop->palette().color(QPalette::ButtonText) == kRunningCaptionColour;
-}
-
-void TForm1::ShowPortState(bool running) {
-    m_startStop->setText(running ? kStopCaption : kStartCaption);
-    QPalette colours = m_startStop->palette();
-    colours.setColor(QPalette::ButtonText, running ? kRunningCaptionColour : kStoppedCaptionColour);
-    m_startStop->setPalette(colours);
-    m_startStop->setToolTip(QString());
-    QWidget* const locked[] = {m_sendMode, m_receiveMode, m_frameSplitting, m_portGroup, m_portName,
-                               m_baudRate, m_parity,      m_byteSize,       m_stopBits,  m_readInterval};
-    for (QWidget* control : locked)
-        control->setEnabled(!running);
-    m_modemLines->PortStateChanged(running);
-}
-
-void TForm1::BitBtn1Click() {
-    if (m_reconnectWatch->active()) {
-        CancelReconnect();
-        return;
-    }
-    if (m_comm->Connected()) {
-        StopPort();
-        ShowPortState(false);
-        ClearWriteStallShown();
-        return;
-    }
-    if (const comm::PortProbe probe = comm::ProbePort(m_portName->currentText()); !probe) {
-        const QString devicePath =
-            comm::ResolveDevicePath(comm::NormalizeCommName(m_portName->currentText()));
-        ui::ShowMessage(ProbeFailureMessage(probe, devicePath), kInfoCaption, ui::MessageIcon::Information);
-        return;
-    }
-    ConfigurePort(*m_comm, {m_portName->currentText(), m_baudRate->currentText(), m_parity->currentIndex(),
-                            m_byteSize->currentIndex(), m_stopBits->currentIndex(), m_readInterval->text()});
-    try {
-        m_comm->StartComm();
-    } catch (...) {
-        m_comm->StopComm();
-        ShowPortState(false);
-        ui::ShowStandardError(kStartFailedMessage);
-        return;
-    }
-    PortStarted();
-}
-
-// Automatic sending ends with the port.
-void TForm1::StopPort() {
-    if (m_autoSend->isChecked()) {
-        m_autoSend->setChecked(false);
-        StopTimer2();
-        m_period->setEnabled(true);
-    }
-    m_comm->StopComm();
-}
-
-void TForm1::PortStarted() {
-    const QString devicePath = comm::ResolveDevicePath(m_comm->CommName());
-    m_openedPort = LostPort{crc::TrimBlanks(m_portName->currentText()), devicePath,
-                            comm::IdentifyDevicePath(m_options.sysfsRoot, devicePath)};
-    m_portLost = false;
-    m_statusPanels[0]->setText(kReadyStatus);
-    m_receivePath.RearmLogFailureReport();
-    ShowPortState(true);
-    if (const QString notTaken = SettingsNotTakenText(*m_comm); !notTaken.isEmpty())
-        TellSystemInfo(notTaken);
-}
-
-// The device went away (or the port failed beyond repair): told without a message box,
-// since the user may be away from the bench. What arrived before it was delivered first.
-void TForm1::Comm1RequestHangup() {
-    if (!m_comm->Connected())
-        return; // the writer's hang-up after the reader's: the port is stopped already
-    StopPort();
-    m_portLost = true;
-    m_statusPanels[0]->setText(kPortLostStatus);
-    TellSystemInfo(PortLostLine(m_openedPort.devicePath));
-    if (!m_reconnect->isChecked()) {
-        ShowPortState(false);
-        return;
-    }
-    m_reconnectWatch->start(m_openedPort);
-    TellSystemInfo(ReconnectWaitLine(m_openedPort.devicePath));
-    ShowReconnectWait();
-}
-
-// The component keeps the line settings it had; only the name may be new (an adapter back
-// under another name).
-bool TForm1::ReopenPort(const QString& portText) {
-    if (!comm::ProbePort(portText))
-        return false;
-    m_comm->SetCommName(portText);
-    try {
-        m_comm->StartComm();
-    } catch (...) {
-        m_comm->StopComm();
-        return false;
-    }
-    if (m_portName->currentText() != portText)
-        m_portName->setEditText(portText);
-    PortStarted();
-    TellSystemInfo(ReconnectedLine(m_openedPort.devicePath));
-    return true;
-}
-
-// The settings stay locked, so the port comes back with the settings shown; the caption
-// offers to stop waiting.
-void TForm1::ShowReconnectWait() {
-    ShowPortState(true);
-    QPalette colours = m_startStop->palette();
-    colours.setColor(QPalette::ButtonText, kReconnectWaitCaptionColour);
-    m_startStop->setPalette(colours);
-    m_startStop->setToolTip(kReconnectWaitTip);
-}
-
-void TForm1::CancelReconnect() {
-    m_reconnectWatch->cancel();
-    TellSystemInfo(ReconnectCancelledLine());
-    ShowPortState(false);
 }
 
 // ---- Sending ----------------------------------------------------------------------------
@@ -567,86 +427,6 @@ void TForm1::ShowAboutWindow() {
     if (!m_aboutWindow->isVisible())
         ui::centreOnScreen(*m_aboutWindow, screen());
     ShowSecondaryWindow(*m_aboutWindow);
-}
-
-// ---- Commands ------------------------------------------------------------------------------
-
-void TForm1::N1Click() {
-    close();
-}
-
-void TForm1::N4Click() {
-    m_monitor->ClearPane();
-} // a pending partial frame stays
-
-void TForm1::N5Click() {
-    m_sendPane->clear();
-}
-
-void TForm1::N26Click() {
-    m_receivePath.ResetFrameCount();
-    m_txCounter = 0;
-    RefreshCounterPanels();
-}
-
-void TForm1::StartTool(const QStringList& programs, const QString& toolName) {
-    if (!ui::launcher().StartFirstAvailable(programs))
-        ui::ShowMessage(QStringLiteral("未找到可用的%1程序，请安装以下程序之一：%2。")
-                            .arg(toolName, programs.join(QStringLiteral("、"))),
-                        kInfoCaption, ui::MessageIcon::Warning);
-}
-
-void TForm1::N14Click() {
-    StartTool(kTextEditors, QStringLiteral("记事本"));
-}
-
-void TForm1::N15Click() {
-    StartTool(kCalculators, QStringLiteral("计算器"));
-}
-
-void TForm1::SaveMonitorPane(DataFileKind kind) {
-    const QString folder = DataFolder(core::DocumentsFolder(), kind);
-    const QString paneText = m_monitor->PaneText(); // the queued entries first: they may drop more
-    WriteDataFile(DataFilePath(folder, kind, core::GetFileStampStr()),
-                  DataFileContent(paneText, m_monitor->DroppedEntries()));
-}
-
-void TForm1::OpenDataFolder(DataFileKind kind) {
-    const QString folder = DataFolder(core::DocumentsFolder(), kind);
-    EnsureFolder(folder);
-    ui::launcher().OpenFolder(folder); // a file manager that fails to start is not reported
-}
-
-void TForm1::N19Click() {
-    SaveMonitorPane(DataFileKind::Received);
-}
-
-void TForm1::N20Click() {
-    OpenDataFolder(DataFileKind::Received);
-}
-
-void TForm1::N21Click() {
-    SaveMonitorPane(DataFileKind::Sent);
-}
-
-void TForm1::N22Click() {
-    OpenDataFolder(DataFileKind::Sent);
-}
-
-void TForm1::N2Click() {
-    ui::OpenHelpPage();
-}
-
-void TForm1::N7Click() {
-    ui::launcher().OpenUrl(QUrl(kWebSiteUrl));
-}
-
-void TForm1::N8Click() {
-    ui::launcher().OpenUrl(QUrl(kBlogUrl));
-}
-
-void TForm1::N3Click() {
-    ShowAboutWindow();
 }
 
 } // namespace app

@@ -91,6 +91,7 @@ QLineEdit* MakeNumberField(const char* objectName, const QString& caption, const
 
 } // namespace
 
+// The size and place the window takes when it is restored from maximised.
 void TForm1::CentreOnScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
