@@ -190,16 +190,8 @@ void ShowMaximised(QWidget& window) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
-    std::unique_ptr<bench::XvfbServer> xvfb;
-    if (argc > 1 && std::string(argv[1]) == "--xvfb") {
-        xvfb = std::make_unique<bench::XvfbServer>();
-        g_xvfb = xvfb.get();
-        setenv("DISPLAY", qPrintable(xvfb->display()), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        std::printf("on the xcb platform, Xvfb on display %s\n", qPrintable(xvfb->display()));
-        std::copy(argv + 2, argv + argc + 1, argv + 1);
-        --argc;
-    }
+    const std::unique_ptr<bench::XvfbServer> xvfb = bench::StartXvfbIfAsked(argc, argv);
+    g_xvfb = xvfb.get();
     QApplication application(argc, argv);
     ui::SetMessageHandler([](const ui::MessageRequest& request) {
         std::fprintf(stderr, "message: %s\n", qPrintable(request.text));

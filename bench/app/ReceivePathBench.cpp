@@ -550,16 +550,8 @@ void PaneBatches() {
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     // The X server outlives the application, which closes its connection first.
-    std::unique_ptr<bench::XvfbServer> xvfb;
-    if (argc > 1 && std::string(argv[1]) == "--xvfb") {
-        xvfb = std::make_unique<bench::XvfbServer>();
-        g_xvfb = xvfb.get();
-        setenv("DISPLAY", qPrintable(xvfb->display()), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        std::printf("on the xcb platform, Xvfb on display %s\n", qPrintable(xvfb->display()));
-        std::copy(argv + 2, argv + argc + 1, argv + 1); // with the null pointer that ends them
-        --argc;
-    }
+    const std::unique_ptr<bench::XvfbServer> xvfb = bench::StartXvfbIfAsked(argc, argv);
+    g_xvfb = xvfb.get();
     TimingApplication application(argc, argv);
     g_application = &application;
     ui::SetMessageHandler([](const ui::MessageRequest& request) {

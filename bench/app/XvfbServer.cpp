@@ -1,6 +1,7 @@
 #include "bench/app/XvfbServer.h"
 #include "bench/app/ProcStat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -88,6 +89,18 @@ void XvfbServer::Stop() {
 
 double XvfbServer::cpuSeconds() const {
     return CpuSecondsOfStat("/proc/" + std::to_string(m_pid) + "/stat");
+}
+
+std::unique_ptr<XvfbServer> StartXvfbIfAsked(int& argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) != "--xvfb")
+        return nullptr;
+    auto xvfb = std::make_unique<XvfbServer>();
+    setenv("DISPLAY", qPrintable(xvfb->display()), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    std::printf("on the xcb platform, Xvfb on display %s\n", qPrintable(xvfb->display()));
+    std::copy(argv + 2, argv + argc + 1, argv + 1); // with the null pointer that ends them
+    --argc;
+    return xvfb;
 }
 
 } // namespace bench

@@ -2,6 +2,7 @@
 // An X server of the benchmark's own, so that the window is painted and put on a screen the
 // way the xcb platform does it, on a machine without a display.
 #include <QString>
+#include <memory>
 #include <sys/types.h>
 
 namespace bench {
@@ -25,5 +26,10 @@ private:
     pid_t m_pid = -1;
     QString m_display;
 };
+
+// When the first argument is "--xvfb": starts the server, points DISPLAY and the xcb platform
+// at it and takes the argument out of argv. Null otherwise (the platform the caller chose).
+// Call before the application is made; the server must outlive it.
+std::unique_ptr<XvfbServer> StartXvfbIfAsked(int& argc, char** argv);
 
 } // namespace bench

@@ -3,6 +3,7 @@
 // a bare read() loop on the same pty, latency from a burst's last byte to its event, and the
 // CPU an open quiet port costs.
 // Run by hand: comm_bench [MiB per run, 32] [handler cost per chunk in the stall run, us, 50]
+#include "bench/comm/BenchPty.h"
 #include "comm/SerialComm.h"
 
 #include <QCoreApplication>
@@ -29,44 +30,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::size_t kDeviceWrite = 64 * 1024;
 
-class Pty {
-public:
-    Pty() {
-        termios raw{};
-        cfmakeraw(&raw);
-        char name[256] = {};
-        if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0)
-            throw std::runtime_error("openpty failed");
-        m_path = name;
-    }
-    ~Pty() {
-        ::close(m_master);
-        ::close(m_slave);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-
-    const std::string& path() const { return m_path; }
-    int master() const { return m_master; }
-
-    void writeAll(const char* data, std::size_t size) const {
-        while (size > 0) {
-            const ssize_t n = ::write(m_master, data, std::min(size, kDeviceWrite));
-            if (n < 0) {
-                if (errno == EINTR || errno == EAGAIN)
-                    continue;
-                throw std::runtime_error("write to pty master failed");
-            }
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        }
-    }
-
-private:
-    int m_master = -1;
-    int m_slave = -1;
-    std::string m_path;
-};
+using bench::Pty;
 
 std::vector<char> Pattern(std::size_t size) {
     std::vector<char> bytes(size);
@@ -92,7 +56,7 @@ double BareReadLoop(const std::vector<char>& data) {
     std::size_t got = 0;
     bool intact = true;
     const auto start = Clock::now();
-    std::thread device([&] { pty.writeAll(data.data(), data.size()); });
+    std::thread device([&] { pty.writeAll(data.data(), data.size(), kDeviceWrite); });
     while (got < data.size()) {
         const ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n <= 0)
@@ -136,7 +100,7 @@ ComponentRun ComponentThroughput(const std::vector<char>& data, std::uint32_t in
     port.StartComm();
     QTimer::singleShot(std::chrono::seconds(120), &loop, &QEventLoop::quit);
     const auto start = Clock::now();
-    std::thread device([&] { pty.writeAll(data.data(), data.size()); });
+    std::thread device([&] { pty.writeAll(data.data(), data.size(), kDeviceWrite); });
     loop.exec();
     const auto took = Clock::now() - start;
     device.join();
@@ -183,7 +147,7 @@ Percentiles Latency(std::uint32_t interval, std::size_t burstSize, int bursts) {
         got = 0;
         // Stamped before the write: the reader may hand the burst on before write() returns.
         const auto written = Clock::now();
-        pty.writeAll(burst.data(), burst.size());
+        pty.writeAll(burst.data(), burst.size(), kDeviceWrite);
         loop.exec();
         const double ms = std::chrono::duration<double, std::milli>(arrived - written).count() - interval;
         beyond.push_back(ms);
@@ -310,7 +274,7 @@ StallRun FloodIntoASlowHandler(const std::vector<char>& data, std::chrono::micro
     lastTick = Clock::now();
     ticker.start(10);
     const auto start = Clock::now();
-    std::thread device([&] { pty.writeAll(data.data(), data.size()); });
+    std::thread device([&] { pty.writeAll(data.data(), data.size(), kDeviceWrite); });
     loop.exec();
     const auto took = Clock::now() - start;
     ticker.stop();

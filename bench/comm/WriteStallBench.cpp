@@ -3,6 +3,7 @@
 // told, the CPU a stalled writer costs, how long StopComm takes during a stalled write, and the
 // memory a queue full of one-byte requests holds.
 // Run by hand: comm_write_bench [CPU span while stalled, s, 10]
+#include "bench/comm/BenchPty.h"
 #include "comm/SerialComm.h"
 #include "comm/WriteStall.h"
 
@@ -25,35 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class Pty {
-public:
-    Pty() {
-        termios raw{};
-        cfmakeraw(&raw);
-        char name[256] = {};
-        if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0)
-            throw std::runtime_error("openpty failed");
-        m_path = name;
-    }
-    ~Pty() {
-        ::close(m_master);
-        ::close(m_slave);
-    }
-    Pty(const Pty&) = delete;
-    Pty& operator=(const Pty&) = delete;
-
-    QString path() const { return QString::fromStdString(m_path); }
-    // Suspends the port's output: the driver takes no byte until resumed.
-    void suspendOutput() const {
-        if (::tcflow(m_slave, TCOOFF) != 0)
-            throw std::runtime_error("tcflow failed");
-    }
-
-private:
-    int m_master = -1;
-    int m_slave = -1;
-    std::string m_path;
-};
+using bench::Pty;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -89,7 +62,7 @@ struct StallRun {
 StallRun StalledWrite(std::chrono::seconds cpuSpan) {
     Pty pty;
     comm::TComm port;
-    port.SetCommName(pty.path());
+    port.SetCommName(QString::fromStdString(pty.path()));
     port.SetOutx_CtsFlow(false);
     port.SetOutx_DsrFlow(false);
     StallRun run;
@@ -125,7 +98,7 @@ StallRun StalledWrite(std::chrono::seconds cpuSpan) {
 long FullQueueKiB() {
     Pty pty;
     comm::TComm port;
-    port.SetCommName(pty.path());
+    port.SetCommName(QString::fromStdString(pty.path()));
     port.StartComm();
     pty.suspendOutput();
     QList<QByteArray> requests;
