@@ -1,4 +1,5 @@
 #include "comm/PortNames.h"
+#include "comm/PortKinds.h"
 
 namespace comm {
 
@@ -9,6 +10,8 @@ const QString kDevicePrefix = QStringLiteral("\\\\.\\");
 } // namespace
 
 QString NormalizeCommName(const QString& name) {
+    if (!IsLocalPort(name))
+        return name.trimmed();
     if (name.contains(kDevicePrefix))
         return name;
     // A device path keeps its colons: they are part of names such as

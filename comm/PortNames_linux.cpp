@@ -1,5 +1,6 @@
 // Port names on Linux: what a name means as a device path, which serial ports exist, and
 // whether one can be opened now.
+#include "comm/PortKinds.h"
 #include "comm/PortNames.h"
 #include "core/UniqueFd.h"
 
@@ -70,6 +71,8 @@ PortProbe Refused(int error) {
 } // namespace
 
 QString ResolveDevicePath(const QString& normalizedName) {
+    if (!IsLocalPort(normalizedName))
+        return normalizedName; // no device path: the name is what the user knows it by
     QString rest = normalizedName;
     if (rest.startsWith(QStringLiteral("\\\\.\\")) || rest.startsWith(QStringLiteral("//./")))
         rest = rest.mid(4);
@@ -111,6 +114,9 @@ QStringList EnumSerialPortNames(const QString& sysfsRoot) {
 }
 
 PortProbe ProbePort(const QString& portText) {
+    // Only a local device can be tried without opening it; the others tell at the start.
+    if (!IsLocalPort(portText))
+        return PortProbe{};
     const QByteArray path = QFile::encodeName(ResolveDevicePath(NormalizeCommName(portText)));
     // Non-blocking: a blocking open of a real port waits for carrier detect and would freeze
     // the window.

@@ -376,19 +376,10 @@ std::optional<MonotonicClock::time_point> PosixSerialDevice::writeDeadline(std::
     return m_clock->now() + std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(limitMs));
 }
 
-class PosixDeviceFactory final : public SerialDeviceFactory {
-public:
-    explicit PosixDeviceFactory(std::shared_ptr<const MonotonicClock> clock) : m_clock(std::move(clock)) {}
-    std::unique_ptr<SerialDevice> create() override { return std::make_unique<PosixSerialDevice>(m_clock); }
-
-private:
-    std::shared_ptr<const MonotonicClock> m_clock;
-};
-
 } // namespace
 
-std::shared_ptr<SerialDeviceFactory> PlatformDeviceFactory(std::shared_ptr<const MonotonicClock> clock) {
-    return std::make_shared<PosixDeviceFactory>(clock ? std::move(clock) : SteadyClock());
+std::unique_ptr<SerialDevice> MakeLocalDevice(std::shared_ptr<const MonotonicClock> clock) {
+    return std::make_unique<PosixSerialDevice>(clock ? std::move(clock) : SteadyClock());
 }
 
 } // namespace comm

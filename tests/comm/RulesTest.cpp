@@ -211,6 +211,10 @@ TEST(PortNames, NormalizeCommName) {
         {"ttyUSB0", "\\\\.\\ttyUSB0"},
         {"/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0",
          "\\\\.\\/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0"},
+        // The other kinds keep their colons and get no device prefix.
+        {" tcp://127.0.0.1:4001 ", "tcp://127.0.0.1:4001"},
+        {"RFC2217://bench:7000", "RFC2217://bench:7000"},
+        {"demo:modbus", "demo:modbus"},
     };
     for (const auto& [name, normalized] : cases)
         EXPECT_EQ(comm::NormalizeCommName(QString::fromLatin1(name)), QString::fromLatin1(normalized))
@@ -227,6 +231,7 @@ TEST(PortNames, ResolveDevicePath) {
         {"//./ttyACM1", "/dev/ttyACM1"},
         {"//./COM2", "/dev/ttyS1"},
         {"\\\\.\\/dev/serial/by-id/usb-FTDI:1", "/dev/serial/by-id/usb-FTDI:1"},
+        {"tcp://127.0.0.1:4001", "tcp://127.0.0.1:4001"},
     };
     for (const auto& [name, path] : cases)
         EXPECT_EQ(comm::ResolveDevicePath(QString::fromLatin1(name)), QString::fromLatin1(path)) << name;

@@ -1,0 +1,14 @@
+#pragma once
+// One maker per kind of port (PortKinds.h); PlatformDevices.cpp puts them behind the routing
+// device that TComm is given.
+#include "comm/MonotonicClock.h"
+#include "comm/SerialDevice.h"
+
+#include <memory>
+
+namespace comm {
+
+// A serial device of this system (PosixSerialDevice.cpp on Linux); null clock: the steady clock.
+std::unique_ptr<SerialDevice> MakeLocalDevice(std::shared_ptr<const MonotonicClock> clock);
+
+} // namespace comm

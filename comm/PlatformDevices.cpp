@@ -1,0 +1,15 @@
+// The devices TComm opens by default: every kind of port a name can stand for.
+#include "comm/DeviceMakers.h"
+#include "comm/RoutedDevice.h"
+
+namespace comm {
+
+std::shared_ptr<SerialDeviceFactory> PlatformDeviceFactory(std::shared_ptr<const MonotonicClock> clock) {
+    if (!clock)
+        clock = SteadyClock();
+    DeviceRoutes routes;
+    routes[PortKind::Local] = [clock] { return MakeLocalDevice(clock); };
+    return RoutingDeviceFactory(std::move(routes));
+}
+
+} // namespace comm
