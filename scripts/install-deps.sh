@@ -9,6 +9,9 @@ packages=(
   python3-xlrd python3-openpyxl
   libgtest-dev libgmock-dev
   xvfb
+  ser2net python3-pymodbus python3-serial
+  qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  desktop-file-utils appstream lintian dpkg-dev fakeroot librsvg2-bin
 )
 missing=()
 for p in "${packages[@]}"; do
