@@ -70,15 +70,17 @@ QUrl HelpPageUrl() {
 void OpenHelpPage() {
     const QUrl page = HelpPageUrl();
     if (page.isEmpty()) {
-        ShowMessage(QStringLiteral("找不到帮助页面，请检查程序是否完整安装（%1）。")
-                        .arg(HelpPageCandidates().join(QStringLiteral("；"))),
-                    QStringLiteral("信息提示："), MessageIcon::Warning);
+        ShowMessage(
+            QCoreApplication::translate("ui::Launcher", "找不到帮助页面，请检查程序是否完整安装（%1）。")
+                .arg(HelpPageCandidates().join(QCoreApplication::translate("ui::Launcher", "；"))),
+            QCoreApplication::translate("ui::Launcher", "信息提示："), MessageIcon::Warning);
         return;
     }
     if (!launcher().OpenUrl(page))
-        ShowMessage(
-            QStringLiteral("无法打开帮助页面：%1\n请检查系统是否设置了默认浏览器。").arg(page.toLocalFile()),
-            QStringLiteral("信息提示："), MessageIcon::Warning);
+        ShowMessage(QCoreApplication::translate("ui::Launcher",
+                                                "无法打开帮助页面：%1\n请检查系统是否设置了默认浏览器。")
+                        .arg(page.toLocalFile()),
+                    QCoreApplication::translate("ui::Launcher", "信息提示："), MessageIcon::Warning);
 }
 
 } // namespace ui
