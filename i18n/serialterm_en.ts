@@ -1093,5 +1093,10 @@ Reason: %1 (error code %2).</translation>
         <translation>Unable to open the help page: %1
 Check that a default web browser is set up.</translation>
     </message>
+    <message>
+        <source>help/index.html</source>
+        <extracomment>The help page in this language, beside the Chinese help/index.html.</extracomment>
+        <translation>help/index.en.html</translation>
+    </message>
 </context>
 </TS>

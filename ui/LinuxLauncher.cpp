@@ -38,12 +38,25 @@ std::unique_ptr<Launcher>& Replacement() {
 
 const QString kHelpPageName = QStringLiteral("help/index.html");
 
+// The page in the interface language first: a translation names its own page; the Chinese page
+// stands in where that is missing.
+QStringList HelpPageNames() {
+    //: The help page in this language, beside the Chinese help/index.html.
+    const QString translated = QCoreApplication::translate("ui::Launcher", "help/index.html");
+    return translated == kHelpPageName ? QStringList{kHelpPageName} : QStringList{translated, kHelpPageName};
+}
+
 // Beside the executable in a build tree; under the installation's share folder otherwise.
 QStringList HelpPageCandidates() {
     const QString programDir = QCoreApplication::applicationDirPath();
-    return {QDir(programDir).filePath(kHelpPageName),
-            QDir(programDir).filePath(QStringLiteral("../share/serialterm/") + kHelpPageName),
-            QStringLiteral("/usr/share/serialterm/") + kHelpPageName};
+    const QString folders[] = {programDir, QDir(programDir).filePath(QStringLiteral("../share/serialterm")),
+                               QStringLiteral("/usr/share/serialterm")};
+    QStringList candidates;
+    for (const QString& folder : folders) {
+        for (const QString& name : HelpPageNames())
+            candidates << QDir(folder).filePath(name);
+    }
+    return candidates;
 }
 
 } // namespace

@@ -14,12 +14,15 @@
 #include "tests/support/QtPrinters.h"
 #include "tools/EncodingWindow.h"
 #include "tools/LengthWindow.h"
+#include "ui/Launcher.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -163,6 +166,34 @@ TEST_F(LanguageTest, TheDroppedEntriesLineIsShownTranslatedAndSavedInChinese) {
     EXPECT_EQ(monitor::ShownDroppedEntriesNotice(3), "(3 earlier entries omitted)");
     EXPECT_EQ(app::DataFileContent(QStringLiteral("RX: 01"), 3),
               crc::EncodeAnsi(QStringLiteral("（已省略较早的 3 条记录）\r\nRX: 01\r\n")));
+}
+
+// Help opens the page in the interface language, which the program ships beside the Chinese one;
+// where that page is missing, the Chinese page stands in.
+TEST_F(LanguageTest, HelpOpensThePageInTheInterfaceLanguage) {
+    const QDir sources(qEnvironmentVariable("SERIALTERM_SOURCE_DIR"));
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    ASSERT_TRUE(programDir.mkpath("help"));
+    const QString chinese = programDir.filePath("help/index.html");
+    const QString english = programDir.filePath("help/index.en.html");
+    for (const QString& page : {chinese, english}) {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<html></html>");
+    }
+    const auto opened = [] { return QDir::cleanPath(ui::HelpPageUrl().toLocalFile()); };
+    const auto canonical = [](const QString& path) { return QDir(path).canonicalPath(); };
+
+    EXPECT_EQ(opened(), canonical(chinese));
+    Use(QStringLiteral("en"));
+    EXPECT_EQ(opened(), canonical(english));
+    const QString shipped = QCoreApplication::translate("ui::Launcher", "help/index.html");
+    EXPECT_TRUE(QFile::exists(sources.filePath(QStringLiteral("docs/") + shipped))) << shipped.toStdString();
+    QFile::remove(english);
+    EXPECT_EQ(opened(), canonical(chinese));
+
+    QFile::remove(chinese);
+    programDir.rmdir("help");
 }
 
 } // namespace
