@@ -593,7 +593,7 @@ Reason: %1 (error code %2).</translation>
     </message>
     <message>
         <source>自动发送</source>
-        <translation>Auto send</translation>
+        <translation>Auto</translation>
     </message>
     <message>
         <source>周期：</source>
