@@ -36,6 +36,7 @@ TForm5::TForm5(QWidget* parent)
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(picture, 0, 0, 3, 1);
+    // A font family name, not translated.
     layout->addWidget(TextLine(core::kApplicationTitle, QStringLiteral("宋体"), 16, true, this), 0, 1);
     layout->addWidget(TextLine(kVersionLine, QStringLiteral("Tahoma"), 14, true, this), 1, 1);
     layout->addWidget(new QLabel(kLegalNotice, this), 3, 0, 1, 2);

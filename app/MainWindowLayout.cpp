@@ -35,7 +35,7 @@ namespace app {
 namespace {
 
 QFont PaneFont() {
-    QFont font(QStringLiteral("宋体"));
+    QFont font(QStringLiteral("宋体")); // a font family name, not translated
     font.setPixelSize(16);
     font.setBold(true);
     return font;

@@ -1,8 +1,12 @@
 #!/usr/bin/python3
-"""Checks the English translation against the sources: refreshes a copy of the .ts file with
-scripts/update-translations.sh (so a text added to the sources without a translation shows up),
-then fails on every entry left unfinished or empty, and on translations that lose a placeholder
-(%1), a menu accelerator (&) or a line break the source text has at its start or end.
+"""Checks the English translation against the sources. Fails on
+- a Chinese string literal in the source folders that is not marked for translation (tr,
+  QCoreApplication::translate, QT_TR_NOOP, QT_TRANSLATE_NOOP) and whose line (or the line before)
+  does not say "not translated" in a comment (a font name, a name written to files);
+- any entry of the .ts file left unfinished or empty once a copy of it is refreshed with
+  scripts/update-translations.sh (so a text added to the sources without a translation shows up);
+- a translation that loses a placeholder (%1), a menu accelerator (&) or a line break the source
+  text has at its start or end.
 
 Usage: check-translations.py [path/to/serialterm_en.ts]   (LUPDATE names lupdate if not in Qt's place)
 """
@@ -15,8 +19,54 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOURCE_FOLDERS = ("app", "commands", "comm", "core", "crc", "datalog", "generators", "monitor", "tools", "ui")
 PLACEHOLDER = re.compile(r"%(\d+)")
 ACCELERATOR = re.compile(r"&(?!&)\S")
+
+
+CHINESE = re.compile("[\u3000-\u303f\u4e00-\u9fff\uff00-\uffef]")
+TOKEN = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'|[()]|\w+', re.S)
+MARKING_CALLS = {"tr", "translate", "QT_TR_NOOP", "QT_TRANSLATE_NOOP", "QT_TRANSLATE_NOOP3"}
+
+
+def unmarked_literals(path):
+    """The Chinese string literals of a C++ file outside the marking calls, as (line, literal)."""
+    text = open(path, encoding="utf-8").read()
+    lines = text.split("\n")
+    found = []
+    depth = 0  # parentheses open since the innermost marking call began
+    inside = []  # the depths at which marking calls opened
+    previous = None
+    for match in TOKEN.finditer(text):
+        token = match.group(0)
+        if token.startswith("//") or token.startswith("/*"):
+            continue
+        if token == "(":
+            depth += 1
+            if previous in MARKING_CALLS:
+                inside.append(depth)
+        elif token == ")":
+            if inside and inside[-1] == depth:
+                inside.pop()
+            depth -= 1
+        elif token.startswith('"') and CHINESE.search(token) and not inside:
+            line = text.count("\n", 0, match.start()) + 1
+            context = lines[line - 1] + (lines[line - 2] if line > 1 else "")
+            if "not translated" not in context:
+                found.append((line, token))
+        previous = token
+    return found
+
+
+def unmarked_texts():
+    found = []
+    for folder in SOURCE_FOLDERS:
+        for name in sorted(os.listdir(os.path.join(ROOT, folder))):
+            if name.endswith((".cpp", ".h")):
+                path = os.path.join(ROOT, folder, name)
+                for line, literal in unmarked_literals(path):
+                    found.append("%s/%s:%d: %s is not marked for translation" % (folder, name, line, literal))
+    return found
 
 
 def problems_of(context, source, translation):
@@ -52,12 +102,13 @@ def main():
         copy = os.path.join(folder, os.path.basename(ts_file))
         shutil.copyfile(ts_file, copy)
         subprocess.run([os.path.join(ROOT, "scripts", "update-translations.sh"), copy], check=True)
-        found = check(copy)
+        found = unmarked_texts() + check(copy)
     for problem in found:
         print(problem)
     if found:
-        print("%d translation problem(s): run scripts/update-translations.sh and translate the "
-              "entries in %s" % (len(found), os.path.relpath(ts_file, ROOT)))
+        print("%d translation problem(s): mark the texts for translation (README, For contributors), run "
+              "scripts/update-translations.sh and translate the entries in %s"
+              % (len(found), os.path.relpath(ts_file, ROOT)))
         return 1
     print("every text has its translation")
     return 0
