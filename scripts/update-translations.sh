@@ -2,7 +2,7 @@
 # Refreshes the English translation's source file i18n/serialterm_en.ts from the program's texts
 # (tr(), QCoreApplication::translate and QT_TRANSLATE_NOOP in the source folders): new texts come
 # in as unfinished entries, texts gone from the sources leave. Translate the new entries
-# afterwards (`linguist i18n/serialterm_en.ts`, or by hand in the file); the test
+# afterwards (`/usr/lib/qt6/bin/linguist i18n/serialterm_en.ts`, or by hand in the file); the test
 # translations_complete fails while any is left. An argument names another .ts file to refresh
 # instead (the test refreshes a copy).
 set -eu
