@@ -144,10 +144,10 @@ TEST_F(LanguageTest, InEnglishNoTextOfAnyWindowIsLeftInChinese) {
     for (QWidget* window : all)
         EXPECT_EQ(ChineseTexts(*window), QStringList()) << window->objectName().toStdString();
     // A few captions as an English reader expects them.
-    EXPECT_EQ(windows.Form1().findChild<QPushButton*>("BitBtn1")->text(), "Start");
-    EXPECT_EQ(windows.Form1().findChild<QPushButton*>("Button5")->text(), "Send");
-    EXPECT_EQ(windows.Form1().findChild<QAction*>("N19")->text(), "Save Received Data");
-    EXPECT_EQ(windows.Form1().StatusPanelText(0), "Ready");
+    EXPECT_EQ(windows.Form1().findChild<QPushButton*>("BitBtn1")->text(), QStringLiteral("Start"));
+    EXPECT_EQ(windows.Form1().findChild<QPushButton*>("Button5")->text(), QStringLiteral("Send"));
+    EXPECT_EQ(windows.Form1().findChild<QAction*>("N19")->text(), QStringLiteral("Save Received Data"));
+    EXPECT_EQ(windows.Form1().StatusPanelText(0), QStringLiteral("Ready"));
 }
 
 // Texts kept as constants are made before the translator exists: they are translated when shown.
@@ -155,15 +155,15 @@ TEST_F(LanguageTest, MessagesMadeFromConstantsFollowTheLanguage) {
     Use(QStringLiteral("en"));
     SetSendPane(QStringLiteral("01 02"));
     Click("Button5"); // the port is closed
-    EXPECT_EQ(m_messages.lastText(), "Please open the serial port first!");
-    EXPECT_EQ(m_messages.lastCaption(), "Information");
+    EXPECT_EQ(m_messages.lastText(), QStringLiteral("Please open the serial port first!"));
+    EXPECT_EQ(m_messages.lastCaption(), QStringLiteral("Information"));
 }
 
 // The pane tells of dropped entries in the interface language; a saved copy keeps the Chinese
 // line whatever the language, as the data files always have it.
 TEST_F(LanguageTest, TheDroppedEntriesLineIsShownTranslatedAndSavedInChinese) {
     Use(QStringLiteral("en"));
-    EXPECT_EQ(monitor::ShownDroppedEntriesNotice(3), "(3 earlier entries omitted)");
+    EXPECT_EQ(monitor::ShownDroppedEntriesNotice(3), QStringLiteral("(3 earlier entries omitted)"));
     EXPECT_EQ(app::DataFileContent(QStringLiteral("RX: 01"), 3),
               crc::EncodeAnsi(QStringLiteral("（已省略较早的 3 条记录）\r\nRX: 01\r\n")));
 }
