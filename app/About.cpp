@@ -26,7 +26,7 @@ TForm5::TForm5(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(QStringLiteral("关于"));
+    setWindowTitle(tr("关于"));
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
     picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(132, 132));
@@ -36,6 +36,7 @@ TForm5::TForm5(QWidget* parent)
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(picture, 0, 0, 3, 1);
+    // A font family name, not translated.
     layout->addWidget(TextLine(core::kApplicationTitle, QStringLiteral("宋体"), 16, true, this), 0, 1);
     layout->addWidget(TextLine(kVersionLine, QStringLiteral("Tahoma"), 14, true, this), 1, 1);
     layout->addWidget(new QLabel(kLegalNotice, this), 3, 0, 1, 2);

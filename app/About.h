@@ -1,11 +1,15 @@
 #pragma once
 // TForm5, the About window.
+#include "core/TranslatedText.h"
+
 #include <QWidget>
 
 namespace app {
 
-inline const QString kVersionLine = QStringLiteral("版本：2.16.0.10126");
-inline const QString kLegalNotice = QStringLiteral("本软件按“现状”提供，不附带任何明示或暗示的担保。");
+inline constexpr core::TranslatedText kVersionLine{"app::About",
+                                                   QT_TRANSLATE_NOOP("app::About", "版本：2.16.0.10126")};
+inline constexpr core::TranslatedText kLegalNotice{
+    "app::About", QT_TRANSLATE_NOOP("app::About", "本软件按“现状”提供，不附带任何明示或暗示的担保。")};
 
 class TForm5 : public QWidget {
     Q_OBJECT

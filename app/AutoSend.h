@@ -1,6 +1,8 @@
 #pragma once
 // Automatic sending's decisions: the period and the fields' limits (the timer itself is
 // core/AutoSender.h).
+#include "core/TranslatedText.h"
+
 #include <QString>
 
 namespace app {
@@ -8,7 +10,8 @@ namespace app {
 inline constexpr int kPeriodFieldLimit = 4;   // LabeledEdit1, "最大值为9999。"
 inline constexpr int kIntervalFieldLimit = 3; // LabeledEdit2, "最大值为999."
 inline const QString kDefaultPeriodText = QStringLiteral("100");
-inline const QString kOpenPortFirstMessage = QStringLiteral("请先开启串口！");
+inline constexpr core::TranslatedText kOpenPortFirstMessage{
+    "app::AutoSend", QT_TRANSLATE_NOOP("app::AutoSend", "请先开启串口！")};
 
 struct AutoSendPeriod {
     QString fieldText; // what the period field shows afterwards

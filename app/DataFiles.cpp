@@ -5,6 +5,7 @@
 #include "crc/TextCodec.h"
 #include "monitor/MonitorEntries.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -31,7 +32,8 @@ QByteArray DataFileContent(const QString& paneText, qint64 droppedEntries) {
 
 void EnsureFolder(const QString& folder) {
     if (!QDir().mkpath(folder))
-        throw core::AppError(QStringLiteral("无法创建文件夹“%1”。").arg(QDir::toNativeSeparators(folder)));
+        throw core::AppError(QCoreApplication::translate("app::DataFiles", "无法创建文件夹“%1”。")
+                                 .arg(QDir::toNativeSeparators(folder)));
 }
 
 void WriteDataFile(const QString& path, const QByteArray& content) {
@@ -40,13 +42,13 @@ void WriteDataFile(const QString& path, const QByteArray& content) {
     // The write-bits rule; anything else that stands in the way QSaveFile names below.
     const core::WriteBlock block = core::writeBlockAt(path);
     if (block == core::WriteBlock::ReadOnlyFolder || block == core::WriteBlock::ReadOnlyFile)
-        throw core::AppError(
-            QStringLiteral("无法保存文件“%1”：没有写入权限。").arg(QDir::toNativeSeparators(path)));
+        throw core::AppError(QCoreApplication::translate("app::DataFiles", "无法保存文件“%1”：没有写入权限。")
+                                 .arg(QDir::toNativeSeparators(path)));
     QSaveFile file(path);
     // The whole content goes to a temporary file that replaces the old one only when complete.
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw core::AppError(
-            QStringLiteral("无法保存文件“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw core::AppError(QCoreApplication::translate("app::DataFiles", "无法保存文件“%1”：%2")
+                                 .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
 } // namespace app

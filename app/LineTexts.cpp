@@ -2,6 +2,7 @@
 
 #include "comm/SerialComm.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace app {
@@ -24,37 +25,42 @@ QString StopBitsText(comm::TStopBits stopBits) {
 }
 
 QString OnOff(bool on) {
-    return on ? QStringLiteral("开") : QStringLiteral("关");
+    return on ? QCoreApplication::translate("app::LineTexts", "开")
+              : QCoreApplication::translate("app::LineTexts", "关");
 }
 
 QString NotTaken(const QString& name, const QString& wanted, const QString& held) {
-    return QStringLiteral("%1 %2（实际为 %3）").arg(name, wanted, held);
+    return QCoreApplication::translate("app::LineTexts", "%1 %2（实际为 %3）").arg(name, wanted, held);
 }
 
 QString FieldText(comm::LineField field, const comm::LineSettings& wanted,
                   const comm::HeldLineSettings& held) {
     switch (field) {
     case comm::LineField::BaudRate:
-        return NotTaken(QStringLiteral("波特率"), QString::number(wanted.baudRate),
-                        QString::number(held.baudRate));
+        return NotTaken(QCoreApplication::translate("app::LineTexts", "波特率"),
+                        QString::number(wanted.baudRate), QString::number(held.baudRate));
     case comm::LineField::ByteSize:
-        return NotTaken(QStringLiteral("数据位"), ByteSizeText(wanted.byteSize), ByteSizeText(held.byteSize));
+        return NotTaken(QCoreApplication::translate("app::LineTexts", "数据位"),
+                        ByteSizeText(wanted.byteSize), ByteSizeText(held.byteSize));
     case comm::LineField::Parity:
-        return NotTaken(QStringLiteral("校验位"), ParityText(wanted.parity), ParityText(held.parity));
+        return NotTaken(QCoreApplication::translate("app::LineTexts", "校验位"), ParityText(wanted.parity),
+                        ParityText(held.parity));
     case comm::LineField::StopBits:
-        return NotTaken(QStringLiteral("停止位"), StopBitsText(wanted.stopBits),
+        return NotTaken(QCoreApplication::translate("app::LineTexts", "停止位"),
+                        StopBitsText(wanted.stopBits),
                         held.extraStopBits ? QStringLiteral("2") : QStringLiteral("1"));
     case comm::LineField::HardwareFlow:
-        return NotTaken(QStringLiteral("硬件流控"), OnOff(comm::WantsHardwareFlow(wanted)),
-                        OnOff(held.hardwareFlow));
+        return NotTaken(QCoreApplication::translate("app::LineTexts", "硬件流控"),
+                        OnOff(comm::WantsHardwareFlow(wanted)), OnOff(held.hardwareFlow));
     case comm::LineField::OutxXonXoffFlow:
-        return NotTaken(QStringLiteral("XON/XOFF发送流控"), OnOff(wanted.outxXonXoffFlow),
-                        OnOff(held.outxXonXoffFlow));
+        return NotTaken(QCoreApplication::translate("app::LineTexts", "XON/XOFF发送流控"),
+                        OnOff(wanted.outxXonXoffFlow), OnOff(held.outxXonXoffFlow));
     case comm::LineField::InxXonXoffFlow:
-        return NotTaken(QStringLiteral("XON/XOFF接收流控"), OnOff(wanted.inxXonXoffFlow),
-                        OnOff(held.inxXonXoffFlow));
+        return NotTaken(QCoreApplication::translate("app::LineTexts", "XON/XOFF接收流控"),
+                        OnOff(wanted.inxXonXoffFlow), OnOff(held.inxXonXoffFlow));
     case comm::LineField::ParityCheck:
-        return NotTaken(QStringLiteral("接收校验检查"), OnOff(wanted.parityCheck), OnOff(held.parityCheck));
+        return NotTaken(QCoreApplication::translate("app::LineTexts", "接收校验检查"),
+                        OnOff(wanted.parityCheck), OnOff(held.parityCheck));
     }
     return {};
 }
@@ -68,7 +74,8 @@ QString SettingsNotTakenText(const std::vector<comm::LineField>& notTaken, const
     QStringList parts;
     for (const comm::LineField field : notTaken)
         parts.append(FieldText(field, wanted, held));
-    return QStringLiteral("串口驱动未接受：") + parts.join(QStringLiteral("；"));
+    return QCoreApplication::translate("app::LineTexts", "串口驱动未接受：") +
+           parts.join(QCoreApplication::translate("app::LineTexts", "；"));
 }
 
 QString SettingsNotTakenText(const comm::TComm& port) {
@@ -82,17 +89,21 @@ QString LineErrorText(const comm::LineErrorCounters& counts) {
         QString name;
         std::uint32_t count;
     } kinds[] = {
-        {QStringLiteral("溢出"), counts.overrun},    {QStringLiteral("缓冲区溢出"), counts.bufferOverrun},
-        {QStringLiteral("校验错误"), counts.parity}, {QStringLiteral("帧错误"), counts.frame},
+        {QCoreApplication::translate("app::LineTexts", "溢出"), counts.overrun},
+        {QCoreApplication::translate("app::LineTexts", "缓冲区溢出"), counts.bufferOverrun},
+        {QCoreApplication::translate("app::LineTexts", "校验错误"), counts.parity},
+        {QCoreApplication::translate("app::LineTexts", "帧错误"), counts.frame},
         {QStringLiteral("Break"), counts.brk},
     };
     QStringList parts;
     for (const auto& kind : kinds)
         if (kind.count > 0)
-            parts.append(QStringLiteral("%1 %2 次").arg(kind.name).arg(kind.count));
+            parts.append(
+                QCoreApplication::translate("app::LineTexts", "%1 %2 次").arg(kind.name).arg(kind.count));
     if (parts.isEmpty())
         return {};
-    return QStringLiteral("接收错误：") + parts.join(QStringLiteral("，"));
+    return QCoreApplication::translate("app::LineTexts", "接收错误：") +
+           parts.join(QCoreApplication::translate("app::LineTexts", "，"));
 }
 
 } // namespace app

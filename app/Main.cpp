@@ -19,6 +19,7 @@
 #include "core/ProfileStore.h"
 #include "core/SettingsLocation.h"
 #include "core/TimeStamp.h"
+#include "core/TranslatedText.h"
 #include "crc/HexText.h"
 #include "crc/TextCodec.h"
 #include "crc/Unit_CRC.h"
@@ -56,7 +57,7 @@
 namespace app {
 namespace {
 
-const QString kCrc16ErrorTitle = QStringLiteral("输入错误");
+constexpr core::TranslatedText kCrc16ErrorTitle{"app::TForm1", QT_TRANSLATE_NOOP("app::TForm1", "输入错误")};
 
 } // namespace
 

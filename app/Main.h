@@ -7,6 +7,7 @@
 #include "app/ReconnectWatch.h"
 #include "app/WriteReports.h"
 #include "core/MainWindowAccess.h"
+#include "core/TranslatedText.h"
 #include "monitor/MonitorPane.h"
 
 #include <QKeySequence>
@@ -57,10 +58,12 @@ class ModemLinesRow;
 enum class DataFileKind;
 struct MainSettings;
 
-inline const QString kStartCaption = QStringLiteral("启 动");
-inline const QString kStopCaption = QStringLiteral("停 止");
-inline const QString kStartFailedMessage = QStringLiteral("启动过程中，通讯端口遇到错误。");
-inline const QString kClosePortFirstMessage = QStringLiteral("请先关闭串口！");
+inline constexpr core::TranslatedText kStartCaption{"app::TForm1", QT_TRANSLATE_NOOP("app::TForm1", "启 动")};
+inline constexpr core::TranslatedText kStopCaption{"app::TForm1", QT_TRANSLATE_NOOP("app::TForm1", "停 止")};
+inline constexpr core::TranslatedText kStartFailedMessage{
+    "app::TForm1", QT_TRANSLATE_NOOP("app::TForm1", "启动过程中，通讯端口遇到错误。")};
+inline constexpr core::TranslatedText kClosePortFirstMessage{
+    "app::TForm1", QT_TRANSLATE_NOOP("app::TForm1", "请先关闭串口！")};
 
 // The web pages behind "官方网站" and "官方博客".
 inline const QString kWebSiteUrl = QStringLiteral("https://example.com/serialterm/");

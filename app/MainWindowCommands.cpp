@@ -77,17 +77,17 @@ void TForm1::N26Click() {
 
 void TForm1::StartTool(const QStringList& programs, const QString& toolName) {
     if (!ui::launcher().StartFirstAvailable(programs))
-        ui::ShowMessage(QStringLiteral("未找到可用的%1程序，请安装以下程序之一：%2。")
-                            .arg(toolName, programs.join(QStringLiteral("、"))),
-                        kInfoCaption, ui::MessageIcon::Warning);
+        ui::ShowMessage(
+            tr("未找到可用的%1程序，请安装以下程序之一：%2。").arg(toolName, programs.join(tr("、"))),
+            kInfoCaption, ui::MessageIcon::Warning);
 }
 
 void TForm1::N14Click() {
-    StartTool(kTextEditors, QStringLiteral("记事本"));
+    StartTool(kTextEditors, tr("记事本", "the kind of program missing"));
 }
 
 void TForm1::N15Click() {
-    StartTool(kCalculators, QStringLiteral("计算器"));
+    StartTool(kCalculators, tr("计算器", "the kind of program missing"));
 }
 
 void TForm1::SaveMonitorPane(DataFileKind kind) {

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -34,7 +35,7 @@ namespace app {
 namespace {
 
 QFont PaneFont() {
-    QFont font(QStringLiteral("宋体"));
+    QFont font(QStringLiteral("宋体")); // a font family name, not translated
     font.setPixelSize(16);
     font.setBold(true);
     return font;
@@ -85,7 +86,7 @@ QLineEdit* MakeNumberField(const char* objectName, const QString& caption, const
     new ui::DigitKeyFilter(*field, limit);
     grid->addWidget(BuddyLabel(caption, field, parent), row, 0);
     grid->addWidget(field, row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("毫秒"), parent), row, 2);
+    grid->addWidget(new QLabel(QCoreApplication::translate("app::TForm1", "毫秒"), parent), row, 2);
     return field;
 }
 
@@ -107,7 +108,7 @@ void TForm1::BuildControls() {
     auto* layout = new QVBoxLayout(central);
     m_monitor = new MonitorPane(central, m_options.monitorLimits);
     m_monitor->setObjectName(QStringLiteral("RichEdit1"));
-    m_monitor->setAccessibleName(QStringLiteral("监视区"));
+    m_monitor->setAccessibleName(tr("监视区"));
     m_monitor->setFont(PaneFont());
     m_monitor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_monitor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -136,22 +137,20 @@ void TForm1::BuildControls() {
 }
 
 QWidget* TForm1::BuildPortGroup() {
-    auto* group = new QGroupBox(QStringLiteral("串口设置"));
+    auto* group = new QGroupBox(tr("串口设置"));
     group->setObjectName(QStringLiteral("GroupBox2"));
     m_portGroup = group;
     const ListDescription lists[] = {
-        {"CmbPortName", QStringLiteral("串口号"), {}},
-        {"CmbBaudRate", QStringLiteral("波特率"), BaudRates()},
+        {"CmbPortName", tr("串口号"), {}},
+        {"CmbBaudRate", tr("波特率"), BaudRates()},
         {"CmbParity",
-         QStringLiteral("校验位"),
+         tr("校验位"),
          {QStringLiteral("None"), QStringLiteral("Odd"), QStringLiteral("Even"), QStringLiteral("Mark"),
           QStringLiteral("Space")}},
         {"CmbByteSize",
-         QStringLiteral("数据位"),
+         tr("数据位"),
          {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}},
-        {"CmbStopBits",
-         QStringLiteral("停止位"),
-         {QStringLiteral("1"), QStringLiteral("1_5"), QStringLiteral("2")}},
+        {"CmbStopBits", tr("停止位"), {QStringLiteral("1"), QStringLiteral("1_5"), QStringLiteral("2")}},
     };
     QComboBox** targets[] = {&m_portName, &m_baudRate, &m_parity, &m_byteSize, &m_stopBits};
     auto* grid = new QGridLayout(group);
@@ -168,9 +167,9 @@ QWidget* TForm1::BuildPortGroup() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(group);
-    m_reconnect = new QCheckBox(QStringLiteral("断线自动重连"), column);
+    m_reconnect = new QCheckBox(tr("断线自动重连"), column);
     m_reconnect->setObjectName(QStringLiteral("CheckBoxReconnect"));
-    m_reconnect->setToolTip(QStringLiteral("串口设备断开后，等它重新连接时按原设置自动打开。"));
+    m_reconnect->setToolTip(tr("串口设备断开后，等它重新连接时按原设置自动打开。"));
     layout->addWidget(m_reconnect);
     return column;
 }
@@ -180,12 +179,10 @@ QWidget* TForm1::BuildModeGroups() {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     const QStringList txtHex{QStringLiteral("TXT"), QStringLiteral("HEX")};
-    m_sendMode =
-        new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("发送数据模式"), txtHex, column);
-    m_receiveMode =
-        new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("接收数据模式"), txtHex, column);
-    m_frameSplitting = new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("帧分割方法"),
-                                      {QStringLiteral("换行符(\\n)"), QStringLiteral("帧间隔时间")}, column);
+    m_sendMode = new RadioGroup(QStringLiteral("RadioGroup1"), tr("发送数据模式"), txtHex, column);
+    m_receiveMode = new RadioGroup(QStringLiteral("RadioGroup2"), tr("接收数据模式"), txtHex, column);
+    m_frameSplitting = new RadioGroup(QStringLiteral("RadioGroup3"), tr("帧分割方法"),
+                                      {tr("换行符(\\n)"), tr("帧间隔时间")}, column);
     for (RadioGroup* group : {m_sendMode, m_receiveMode, m_frameSplitting})
         layout->addWidget(group);
     return column;
@@ -203,14 +200,14 @@ QGroupBox* TForm1::PaneGroup(const QString& title, const QString& objectName, QP
 }
 
 QWidget* TForm1::BuildSystemInfoGroup() {
-    QGroupBox* group = PaneGroup(QStringLiteral("系统信息"), QStringLiteral("RichEdit3"), m_systemInfoPane);
+    QGroupBox* group = PaneGroup(tr("系统信息"), QStringLiteral("RichEdit3"), m_systemInfoPane);
     // It holds short time-stamped lines: keep it narrow so the send pane gets the width.
     m_systemInfoPane->setMaximumWidth(220);
     return group;
 }
 
 QWidget* TForm1::BuildSendGroup() {
-    QGroupBox* group = PaneGroup(QStringLiteral("命令发送区"), QStringLiteral("RichEdit2"), m_sendPane);
+    QGroupBox* group = PaneGroup(tr("命令发送区"), QStringLiteral("RichEdit2"), m_sendPane);
     m_sendPane->setFont(PaneFont());
     m_sendPane->setMinimumWidth(360);
     ui::WrapLongWordsAnywhere(*m_sendPane); // a pasted hex dump may have no blank
@@ -218,16 +215,16 @@ QWidget* TForm1::BuildSendGroup() {
 }
 
 QWidget* TForm1::BuildCommandControlGroup() {
-    auto* group = new QGroupBox(QStringLiteral("命令控制"));
+    auto* group = new QGroupBox(tr("命令控制"));
     auto* grid = new QGridLayout(group);
-    m_autoSend = new QCheckBox(QStringLiteral("自动发送命令"), group);
+    m_autoSend = new QCheckBox(tr("自动发送命令"), group);
     m_autoSend->setObjectName(QStringLiteral("CheckBox1"));
     grid->addWidget(m_autoSend, 0, 0, 1, 3);
-    m_period = MakeNumberField("LabeledEdit1", QStringLiteral("周期："), kDefaultPeriodText,
-                               kPeriodFieldLimit, QStringLiteral("最大值为9999。"), grid, 1, group);
-    m_readInterval = MakeNumberField("LabeledEdit2", QStringLiteral("帧间隔时间："), QStringLiteral("10"),
-                                     kIntervalFieldLimit, QStringLiteral("最大值为999."), grid, 2, group);
-    m_timeStamps = new QCheckBox(QStringLiteral("时间戳"), group);
+    m_period = MakeNumberField("LabeledEdit1", tr("周期："), kDefaultPeriodText, kPeriodFieldLimit,
+                               tr("最大值为9999。"), grid, 1, group);
+    m_readInterval = MakeNumberField("LabeledEdit2", tr("帧间隔时间："), QStringLiteral("10"),
+                                     kIntervalFieldLimit, tr("最大值为999."), grid, 2, group);
+    m_timeStamps = new QCheckBox(tr("时间戳"), group);
     m_timeStamps->setObjectName(QStringLiteral("CheckBox2"));
     grid->addWidget(m_timeStamps, 3, 0, 1, 3);
     m_crcVariant = new QComboBox(group);
@@ -236,7 +233,7 @@ QWidget* TForm1::BuildCommandControlGroup() {
     m_crcVariant->setInsertPolicy(QComboBox::NoInsert);
     m_crcVariant->addItems(crc::CRC16VariantNames());
     m_crcVariant->setEditText(crc::kDefaultCRC16Variant);
-    m_crcVariant->setAccessibleName(QStringLiteral("CRC16校验方式"));
+    m_crcVariant->setAccessibleName(tr("CRC16校验方式"));
     grid->addWidget(m_crcVariant, 4, 0, 1, 2);
     m_crc16Button = new QPushButton(QStringLiteral("+CRC16"), group);
     m_crc16Button->setObjectName(QStringLiteral("Button7"));
@@ -255,7 +252,7 @@ QWidget* TForm1::BuildRightColumn() {
     bigFont.setPixelSize(20);
     bigFont.setBold(true);
     m_startStop->setFont(bigFont);
-    m_send = new QPushButton(QStringLiteral("发 送"), column);
+    m_send = new QPushButton(tr("发 送"), column);
     m_send->setObjectName(QStringLiteral("Button5"));
     m_send->setMinimumSize(120, 36);
     m_crc32Button = new QPushButton(QStringLiteral("+CRC32"), column);
@@ -278,11 +275,11 @@ QWidget* TForm1::BuildLeftColumn() {
         void (TForm1::*handler)();
     };
     const Button buttons[] = {
-        {"Button2", QStringLiteral("数据管理"), nullptr}, // enabled once the window is attached
-        {"Button3", QStringLiteral("设    置"), nullptr}, // has no action
-        {"Button4", QStringLiteral("清空监视区"), &TForm1::N4Click},
-        {"Button6", QStringLiteral("清空发送区"), &TForm1::N5Click},
-        {"Button1", QStringLiteral("清空计数器"), &TForm1::N26Click},
+        {"Button2", tr("数据管理"), nullptr}, // enabled once the window is attached
+        {"Button3", tr("设    置"), nullptr}, // has no action
+        {"Button4", tr("清空监视区"), &TForm1::N4Click},
+        {"Button6", tr("清空发送区"), &TForm1::N5Click},
+        {"Button1", tr("清空计数器"), &TForm1::N26Click},
     };
     for (const Button& description : buttons) {
         auto* button = new QPushButton(description.caption, column);
@@ -309,9 +306,9 @@ void TForm1::BuildStatusBar() {
         int width;
     };
     const Panel panels[] = {{kReadyStatus, 90}, // wide enough for kPortLostStatus
-                            {QStringLiteral("接收指令计数："), 100},
+                            {tr("接收指令计数："), 100},
                             {QStringLiteral("0"), 100},
-                            {QStringLiteral("发送指令计数："), 100},
+                            {tr("发送指令计数："), 100},
                             {QStringLiteral("0"), 100}};
     for (int index = 0; index < 5; ++index) {
         auto* label = new QLabel(panels[index].text, bar);
@@ -350,14 +347,14 @@ QAction* TForm1::AddMenuItem(const MenuItem& item) {
 void TForm1::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    m_fileMenu = bar->addMenu(QStringLiteral("文件(&F)"));
-    m_editMenu = bar->addMenu(QStringLiteral("编辑(&E)"));
-    m_dataMenu = bar->addMenu(QStringLiteral("数据(&D)"));
-    m_commandMenu = bar->addMenu(QStringLiteral("指令(&C)"));
-    m_waveMenu = bar->addMenu(QStringLiteral("波形发生器(&W)"));
-    m_settingsMenu = bar->addMenu(QStringLiteral("设置(&S)"));
-    m_toolsMenu = bar->addMenu(QStringLiteral("工具(&T)"));
-    m_helpMenu = bar->addMenu(QStringLiteral("帮助(&H)"));
+    m_fileMenu = bar->addMenu(tr("文件(&F)"));
+    m_editMenu = bar->addMenu(tr("编辑(&E)"));
+    m_dataMenu = bar->addMenu(tr("数据(&D)"));
+    m_commandMenu = bar->addMenu(tr("指令(&C)"));
+    m_waveMenu = bar->addMenu(tr("波形发生器(&W)"));
+    m_settingsMenu = bar->addMenu(tr("设置(&S)"));
+    m_toolsMenu = bar->addMenu(tr("工具(&T)"));
+    m_helpMenu = bar->addMenu(tr("帮助(&H)"));
     for (QMenu* menu : {m_dataMenu, m_commandMenu, m_waveMenu, m_settingsMenu})
         menu->menuAction()->setVisible(false); // shown once a window adds its item
 
@@ -366,46 +363,45 @@ void TForm1::BuildMenus() {
         void (TForm1::*handler)();
     };
     const Item items[] = {
-        {{m_fileMenu, 0, "N1", QStringLiteral("退出"), QKeySequence(Qt::CTRL | Qt::Key_F4),
-          QStyle::SP_DialogCloseButton, "application-exit"},
+        {{m_fileMenu, 0, "N1", tr("退出"), QKeySequence(Qt::CTRL | Qt::Key_F4), QStyle::SP_DialogCloseButton,
+          "application-exit"},
          &TForm1::N1Click},
-        {{m_editMenu, 0, "N4", QStringLiteral("清空监视区"), QKeySequence(Qt::CTRL | Qt::Key_R),
+        {{m_editMenu, 0, "N4", tr("清空监视区"), QKeySequence(Qt::CTRL | Qt::Key_R),
           QStyle::SP_DialogResetButton, "edit-clear-all"},
          &TForm1::N4Click},
-        {{m_editMenu, 1, "N5", QStringLiteral("清空发送区"), QKeySequence(Qt::CTRL | Qt::Key_S),
+        {{m_editMenu, 1, "N5", tr("清空发送区"), QKeySequence(Qt::CTRL | Qt::Key_S),
           QStyle::SP_LineEditClearButton, "edit-clear"},
          &TForm1::N5Click},
-        {{m_editMenu, 2, "N26", QStringLiteral("清空计数器"), QKeySequence(), QStyle::SP_BrowserReload,
-          "view-refresh"},
+        {{m_editMenu, 2, "N26", tr("清空计数器"), QKeySequence(), QStyle::SP_BrowserReload, "view-refresh"},
          &TForm1::N26Click},
-        {{m_toolsMenu, 0, "N14", QStringLiteral("记事本"), QKeySequence(), QStyle::SP_FileIcon,
+        {{m_toolsMenu, 0, "N14", tr("记事本"), QKeySequence(), QStyle::SP_FileIcon,
           "accessories-text-editor"},
          &TForm1::N14Click},
-        {{m_toolsMenu, 1, "N15", QStringLiteral("计算器"), QKeySequence(), QStyle::SP_ComputerIcon,
+        {{m_toolsMenu, 1, "N15", tr("计算器"), QKeySequence(), QStyle::SP_ComputerIcon,
           "accessories-calculator"},
          &TForm1::N15Click},
-        {{m_toolsMenu, 3, "N19", QStringLiteral("保存当前接收的数据"), QKeySequence(),
-          QStyle::SP_DialogSaveButton, "document-save"},
+        {{m_toolsMenu, 3, "N19", tr("保存当前接收的数据"), QKeySequence(), QStyle::SP_DialogSaveButton,
+          "document-save"},
          &TForm1::N19Click},
-        {{m_toolsMenu, 4, "N20", QStringLiteral("打开已保存的接收区数据"), QKeySequence(),
-          QStyle::SP_DirOpenIcon, "folder-open"},
+        {{m_toolsMenu, 4, "N20", tr("打开已保存的接收区数据"), QKeySequence(), QStyle::SP_DirOpenIcon,
+          "folder-open"},
          &TForm1::N20Click},
-        {{m_toolsMenu, 5, "N21", QStringLiteral("保存当前发送的数据"), QKeySequence(),
-          QStyle::SP_DialogSaveButton, "document-save-as"},
+        {{m_toolsMenu, 5, "N21", tr("保存当前发送的数据"), QKeySequence(), QStyle::SP_DialogSaveButton,
+          "document-save-as"},
          &TForm1::N21Click},
-        {{m_toolsMenu, 6, "N22", QStringLiteral("打开已保存的发送区数据"), QKeySequence(),
-          QStyle::SP_DirOpenIcon, "folder-open"},
+        {{m_toolsMenu, 6, "N22", tr("打开已保存的发送区数据"), QKeySequence(), QStyle::SP_DirOpenIcon,
+          "folder-open"},
          &TForm1::N22Click},
-        {{m_helpMenu, 0, "N2", QStringLiteral("帮助"), QKeySequence(Qt::CTRL | Qt::Key_H),
-          QStyle::SP_DialogHelpButton, "help-contents"},
+        {{m_helpMenu, 0, "N2", tr("帮助"), QKeySequence(Qt::CTRL | Qt::Key_H), QStyle::SP_DialogHelpButton,
+          "help-contents"},
          &TForm1::N2Click},
-        {{m_helpMenu, 2, "N7", QStringLiteral("官方网站"), QKeySequence(Qt::CTRL | Qt::Key_U),
-          QStyle::SP_DriveNetIcon, "internet-web-browser"},
+        {{m_helpMenu, 2, "N7", tr("官方网站"), QKeySequence(Qt::CTRL | Qt::Key_U), QStyle::SP_DriveNetIcon,
+          "internet-web-browser"},
          &TForm1::N7Click},
-        {{m_helpMenu, 3, "N8", QStringLiteral("官方博客"), QKeySequence(Qt::CTRL | Qt::Key_F),
-          QStyle::SP_FileLinkIcon, "text-html"},
+        {{m_helpMenu, 3, "N8", tr("官方博客"), QKeySequence(Qt::CTRL | Qt::Key_F), QStyle::SP_FileLinkIcon,
+          "text-html"},
          &TForm1::N8Click},
-        {{m_helpMenu, 5, "N3", QStringLiteral("关于"), QKeySequence(Qt::CTRL | Qt::Key_A),
+        {{m_helpMenu, 5, "N3", tr("关于"), QKeySequence(Qt::CTRL | Qt::Key_A),
           QStyle::SP_MessageBoxInformation, "help-about"},
          &TForm1::N3Click},
     };
@@ -428,7 +424,7 @@ void TForm1::AttachWindow(SecondaryWindow which, QWidget& window, std::function<
             return {m_dataMenu,
                     0,
                     "N13",
-                    QStringLiteral("数据管理"),
+                    tr("数据管理"),
                     QKeySequence(Qt::CTRL | Qt::Key_D),
                     QStyle::SP_FileDialogDetailedView,
                     "x-office-spreadsheet"};
@@ -436,7 +432,7 @@ void TForm1::AttachWindow(SecondaryWindow which, QWidget& window, std::function<
             return {m_commandMenu,
                     0,
                     "N25",
-                    QStringLiteral("打开指令窗口"),
+                    tr("打开指令窗口"),
                     QKeySequence(),
                     QStyle::SP_FileDialogListView,
                     "view-list-details"};
@@ -444,7 +440,7 @@ void TForm1::AttachWindow(SecondaryWindow which, QWidget& window, std::function<
             return {m_waveMenu,
                     0,
                     "N23",
-                    QStringLiteral("正弦波发生器"),
+                    tr("正弦波发生器"),
                     QKeySequence(),
                     QStyle::SP_MediaPlay,
                     "media-playback-start"};
@@ -452,7 +448,7 @@ void TForm1::AttachWindow(SecondaryWindow which, QWidget& window, std::function<
             return {m_waveMenu,
                     1,
                     "N24",
-                    QStringLiteral("余弦波发生器"),
+                    tr("余弦波发生器"),
                     QKeySequence(),
                     QStyle::SP_MediaSeekForward,
                     "media-seek-forward"};
@@ -460,7 +456,7 @@ void TForm1::AttachWindow(SecondaryWindow which, QWidget& window, std::function<
             return {m_settingsMenu,
                     0,
                     "N6",
-                    QStringLiteral("字符编码方式"),
+                    tr("字符编码方式"),
                     QKeySequence(),
                     QStyle::SP_FileDialogInfoView,
                     "preferences-desktop-locale"};
@@ -470,7 +466,7 @@ void TForm1::AttachWindow(SecondaryWindow which, QWidget& window, std::function<
         return {m_toolsMenu,
                 2,
                 "N18",
-                QStringLiteral("长度单位换算"),
+                tr("长度单位换算"),
                 QKeySequence(),
                 QStyle::SP_ArrowRight,
                 "accessories-calculator"};

@@ -4,6 +4,7 @@
 #include "ui/Guarded.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -46,7 +47,7 @@ QCheckBox* MakeToggle(const char* objectName, const QString& caption, bool on, Q
     auto* toggle = new QCheckBox(caption, parent);
     toggle->setObjectName(QLatin1String(objectName));
     toggle->setChecked(on);
-    toggle->setToolTip(QStringLiteral("勾选时%1为有效电平").arg(caption));
+    toggle->setToolTip(QCoreApplication::translate("app::ModemLinesRow", "勾选时%1为有效电平").arg(caption));
     return toggle;
 }
 
@@ -90,11 +91,12 @@ ModemLinesRow::ModemLinesRow(comm::TComm& port, std::function<void(const QString
     m_breakLength->setObjectName(QStringLiteral("SpinBreakLength"));
     m_breakLength->setRange(1, kLongestBreakMs);
     m_breakLength->setValue(kDefaultBreakMs);
-    m_breakLength->setSuffix(QStringLiteral(" 毫秒"));
-    m_breakLength->setAccessibleName(QStringLiteral("Break时长"));
-    m_break = new QPushButton(QStringLiteral("发送Break"), this);
+    m_breakLength->setSuffix(QCoreApplication::translate("app::ModemLinesRow", " 毫秒"));
+    m_breakLength->setAccessibleName(QCoreApplication::translate("app::ModemLinesRow", "Break时长"));
+    m_break = new QPushButton(QCoreApplication::translate("app::ModemLinesRow", "发送Break"), this);
     m_break->setObjectName(QStringLiteral("ButtonBreak"));
-    m_break->setToolTip(QStringLiteral("将发送线保持在间隔(Break)状态，时长由左侧设定"));
+    m_break->setToolTip(
+        QCoreApplication::translate("app::ModemLinesRow", "将发送线保持在间隔(Break)状态，时长由左侧设定"));
     m_break->setEnabled(false);
     connect(m_break, &QPushButton::clicked, this, [this] { ui::Guarded([this] { SendBreak(); }); });
     row->addWidget(m_breakLength);
@@ -137,10 +139,10 @@ void ModemLinesRow::ShowLamp(Lamp lamp, LampState state) {
     const QString& caption = kLamps[static_cast<std::size_t>(index)].caption;
     switch (state) {
     case LampState::On:
-        label->setToolTip(QStringLiteral("%1：有效").arg(caption));
+        label->setToolTip(QCoreApplication::translate("app::ModemLinesRow", "%1：有效").arg(caption));
         break;
     case LampState::Off:
-        label->setToolTip(QStringLiteral("%1：无效").arg(caption));
+        label->setToolTip(QCoreApplication::translate("app::ModemLinesRow", "%1：无效").arg(caption));
         break;
     case LampState::Unavailable:
         label->setToolTip(kLampUnavailableTip);
@@ -152,7 +154,8 @@ void ModemLinesRow::ShowLamp(Lamp lamp, LampState state) {
 void ModemLinesRow::SendBreak() {
     const int lengthMs = m_breakLength->value();
     if (!m_port.SendBreak(std::chrono::milliseconds(lengthMs))) {
-        m_tell(QStringLiteral("发送Break失败：串口未打开或上一个Break尚未结束"));
+        m_tell(QCoreApplication::translate("app::ModemLinesRow",
+                                           "发送Break失败：串口未打开或上一个Break尚未结束"));
         return;
     }
     m_breakUnderWayMs = lengthMs;
@@ -163,11 +166,12 @@ void ModemLinesRow::SendBreak() {
 void ModemLinesRow::BreakSent(bool sent) {
     m_break->setEnabled(m_port.Connected() && !m_port.BreakUnderWay());
     if (!sent)
-        m_tell(QStringLiteral("发送Break失败：设备不支持"));
+        m_tell(QCoreApplication::translate("app::ModemLinesRow", "发送Break失败：设备不支持"));
     else if (m_breakCutShort)
-        m_tell(QStringLiteral("Break已中止：串口已停止"));
+        m_tell(QCoreApplication::translate("app::ModemLinesRow", "Break已中止：串口已停止"));
     else
-        m_tell(QStringLiteral("已发送Break：%1 毫秒").arg(m_breakUnderWayMs.value_or(0)));
+        m_tell(QCoreApplication::translate("app::ModemLinesRow", "已发送Break：%1 毫秒")
+                   .arg(m_breakUnderWayMs.value_or(0)));
     m_breakUnderWayMs.reset();
     m_breakCutShort = false;
 }

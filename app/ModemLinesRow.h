@@ -8,6 +8,8 @@
 //
 // A lamp never shows "off" for a line nobody can read: while the port is closed, or when the
 // device cannot report its lines (a pseudo-terminal), the lamps show as unavailable.
+#include "core/TranslatedText.h"
+
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -25,7 +27,8 @@ class TComm;
 
 namespace app {
 
-inline const QString kLampUnavailableTip = QStringLiteral("不可用");
+inline constexpr core::TranslatedText kLampUnavailableTip{"app::ModemLinesRow",
+                                                          QT_TRANSLATE_NOOP("app::ModemLinesRow", "不可用")};
 inline constexpr int kDefaultBreakMs = 250;
 
 class ModemLinesRow : public QWidget {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <QCoreApplication>
+
 namespace app {
 
 QString ProbeFailureMessage(const comm::PortProbe& probe, const QString& devicePath) {
@@ -9,36 +11,40 @@ QString ProbeFailureMessage(const comm::PortProbe& probe, const QString& deviceP
     case comm::PortAccess::Available:
         break;
     case comm::PortAccess::Absent:
-        return kProbeFailedMessage + QStringLiteral("\n原因：串口设备 %1 不存在。").arg(devicePath);
+        return kProbeFailedMessage +
+               QCoreApplication::translate("app::PortTexts", "\n原因：串口设备 %1 不存在。").arg(devicePath);
     case comm::PortAccess::Busy:
-        return kProbeFailedMessage + QStringLiteral("\n原因：串口 %1 已被其他程序占用。").arg(devicePath);
+        return kProbeFailedMessage +
+               QCoreApplication::translate("app::PortTexts", "\n原因：串口 %1 已被其他程序占用。")
+                   .arg(devicePath);
     case comm::PortAccess::Denied:
-        return QStringLiteral("串口打开错误，没有访问串口 %1 的权限！\n"
-                              "请把当前用户加入 dialout 组（sudo usermod -aG dialout $USER），"
-                              "重新登录后再试。")
+        return QCoreApplication::translate("app::PortTexts", "串口打开错误，没有访问串口 %1 的权限！\n"
+                                                             "请把当前用户加入 dialout 组（sudo usermod -aG "
+                                                             "dialout $USER），重新登录后再试。")
             .arg(devicePath);
     case comm::PortAccess::Failed:
-        return kProbeFailedMessage + QStringLiteral("\n原因：%1（错误码 %2）。")
-                                         .arg(QString::fromLocal8Bit(std::strerror(probe.systemError)))
-                                         .arg(probe.systemError);
+        return kProbeFailedMessage +
+               QCoreApplication::translate("app::PortTexts", "\n原因：%1（错误码 %2）。")
+                   .arg(QString::fromLocal8Bit(std::strerror(probe.systemError)))
+                   .arg(probe.systemError);
     }
     return kProbeFailedMessage;
 }
 
 QString PortLostLine(const QString& devicePath) {
-    return QStringLiteral("串口已断开：%1").arg(devicePath);
+    return QCoreApplication::translate("app::PortTexts", "串口已断开：%1").arg(devicePath);
 }
 
 QString ReconnectWaitLine(const QString& devicePath) {
-    return QStringLiteral("断线自动重连：等待 %1 重新连接").arg(devicePath);
+    return QCoreApplication::translate("app::PortTexts", "断线自动重连：等待 %1 重新连接").arg(devicePath);
 }
 
 QString ReconnectedLine(const QString& devicePath) {
-    return QStringLiteral("串口已重新连接：%1").arg(devicePath);
+    return QCoreApplication::translate("app::PortTexts", "串口已重新连接：%1").arg(devicePath);
 }
 
 QString ReconnectCancelledLine() {
-    return QStringLiteral("已停止等待串口重新连接");
+    return QCoreApplication::translate("app::PortTexts", "已停止等待串口重新连接");
 }
 
 } // namespace app

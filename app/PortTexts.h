@@ -3,15 +3,19 @@
 // that it came back. Plain functions over the component's answers, so the texts are tested
 // without a window.
 #include "comm/PortNames.h"
+#include "core/TranslatedText.h"
 
 #include <QString>
 
 namespace app {
 
-inline const QString kProbeFailedMessage =
-    QStringLiteral("串口打开错误，请检查串口是否被占用,串口号是否正确！");
-inline const QString kReadyStatus = QStringLiteral("就绪");
-inline const QString kPortLostStatus = QStringLiteral("串口已断开");
+inline constexpr core::TranslatedText kProbeFailedMessage{
+    "app::PortTexts",
+    QT_TRANSLATE_NOOP("app::PortTexts", "串口打开错误，请检查串口是否被占用,串口号是否正确！")};
+inline constexpr core::TranslatedText kReadyStatus{"app::PortTexts",
+                                                   QT_TRANSLATE_NOOP("app::PortTexts", "就绪")};
+inline constexpr core::TranslatedText kPortLostStatus{"app::PortTexts",
+                                                      QT_TRANSLATE_NOOP("app::PortTexts", "串口已断开")};
 
 // The message box after a refused probe: the long-standing message for an absent or busy
 // port with the reason on a second line; for missing rights, what to do about them.
@@ -24,6 +28,8 @@ QString ReconnectedLine(const QString& devicePath);
 QString ReconnectCancelledLine();
 
 // The start/stop button's tip while it waits for a lost port to come back.
-inline const QString kReconnectWaitTip = QStringLiteral("断线自动重连：正在等待串口重新连接，点击停止等待。");
+inline constexpr core::TranslatedText kReconnectWaitTip{
+    "app::PortTexts",
+    QT_TRANSLATE_NOOP("app::PortTexts", "断线自动重连：正在等待串口重新连接，点击停止等待。")};
 
 } // namespace app

@@ -1,6 +1,8 @@
 #pragma once
 // What the send path decides, apart from the window: the echo entry, the write requests a
 // command becomes, and the send button's checks.
+#include "core/TranslatedText.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -36,10 +38,15 @@ struct HexSendDecision {
 };
 HexSendDecision DecideHexSend(const QString& paneText);
 
-inline const QString kPortNotOpenMessage = QStringLiteral("请先打开串口！");
-inline const QString kBlankSendMessage = QStringLiteral("发送内容不能为空！");
-inline const QString kBadHexMessage = QStringLiteral("十六进制输入格式有误！");
-inline const QString kInfoCaption = QStringLiteral("信息提示：");
-inline const QString kInputErrorCaption = QStringLiteral("输入错误");
+inline constexpr core::TranslatedText kPortNotOpenMessage{
+    "app::SendLogic", QT_TRANSLATE_NOOP("app::SendLogic", "请先打开串口！")};
+inline constexpr core::TranslatedText kBlankSendMessage{
+    "app::SendLogic", QT_TRANSLATE_NOOP("app::SendLogic", "发送内容不能为空！")};
+inline constexpr core::TranslatedText kBadHexMessage{
+    "app::SendLogic", QT_TRANSLATE_NOOP("app::SendLogic", "十六进制输入格式有误！")};
+inline constexpr core::TranslatedText kInfoCaption{"app::SendLogic",
+                                                   QT_TRANSLATE_NOOP("app::SendLogic", "信息提示：")};
+inline constexpr core::TranslatedText kInputErrorCaption{"app::SendLogic",
+                                                         QT_TRANSLATE_NOOP("app::SendLogic", "输入错误")};
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "app/PortTexts.h"
 #include "comm/WriteQueue.h"
 #include "core/Throttle.h"
+#include "core/TranslatedText.h"
 
 #include <QString>
 #include <chrono>
@@ -14,7 +15,8 @@
 namespace app {
 
 // The status bar's first panel while a write stalls (kReadyStatus, app/PortTexts.h, otherwise).
-inline const QString kWriteStalledStatus = QStringLiteral("发送阻塞");
+inline constexpr core::TranslatedText kWriteStalledStatus{"app::WriteReports",
+                                                          QT_TRANSLATE_NOOP("app::WriteReports", "发送阻塞")};
 
 // The system pane's line for a refused command, with the reason in the user's words.
 QString RefusedSendText(comm::WriteQueueStatus status);

@@ -1,5 +1,7 @@
 #pragma once
 // The file dialog of "导入指令表" and "导出指令表", behind a seam so that tests choose the file.
+#include "core/TranslatedText.h"
+
 #include <QString>
 #include <functional>
 
@@ -7,7 +9,8 @@ class QWidget;
 
 namespace commands {
 
-inline const QString kCmdtFileFilter = QStringLiteral("协议文件(*.cmdt);;全部文件(*.*)");
+inline constexpr core::TranslatedText kCmdtFileFilter{
+    "commands::TForm9", QT_TRANSLATE_NOOP("commands::TForm9", "协议文件(*.cmdt);;全部文件(*.*)")};
 
 struct CmdtDialogRequest {
     QString caption;

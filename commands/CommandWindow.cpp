@@ -7,6 +7,7 @@
 #include "core/MainWindowAccess.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsLocation.h"
+#include "core/TranslatedText.h"
 #include "crc/HexText.h"
 #include "crc/Unit_CRC.h"
 #include "ui/ChecksumCommands.h"
@@ -32,8 +33,10 @@ namespace commands {
 
 namespace {
 
-const QString kInfoTitle = QStringLiteral("信息提示：");
-const QString kInputErrorTitle = QStringLiteral("输入错误");
+constexpr core::TranslatedText kInfoTitle{"commands::TForm9",
+                                          QT_TRANSLATE_NOOP("commands::TForm9", "信息提示：")};
+constexpr core::TranslatedText kInputErrorTitle{"commands::TForm9",
+                                                QT_TRANSLATE_NOOP("commands::TForm9", "输入错误")};
 
 constexpr int kClientWidth = 1184;
 constexpr int kClientHeight = 553; // below the menu bar, status bar included
@@ -94,12 +97,12 @@ TForm9::TForm9(core::MainWindowAccess& mainWindow, QWidget* parent)
                               Qt::WindowCloseButtonHint),
       m_mainWindow(mainWindow) {
     setObjectName(QStringLiteral("Form9"));
-    setWindowTitle(QStringLiteral("指令控制"));
+    setWindowTitle(tr("指令控制"));
     // Closing this window only hides it; it must never end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
 
     BuildMenu();
-    auto* status = new QLabel(QStringLiteral("就绪"));
+    auto* status = new QLabel(tr("就绪"));
     status->setObjectName(QStringLiteral("StatusPanel"));
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     statusBar()->setSizeGripEnabled(false);
@@ -126,13 +129,12 @@ void TForm9::BuildRows(QWidget* area) {
                           kLabelColumn, top, Numbered("RowLabel", n));
         row.command = Place(new QLineEdit(area), kCommandColumn, top, Numbered("Edit", n));
         row.command->setMaxLength(kCommandLengthLimit);
-        row.clear =
-            Place(new QPushButton(QStringLiteral("清空"), area), kClearColumn, top, Numbered("Button", n));
-        row.send = Place(new QPushButton(QStringLiteral("发送"), area), kSendColumn, top,
-                         Numbered("Button", kRowCount + n));
-        row.autoSend = Place(new QCheckBox(QStringLiteral("自动发送"), area), kAutoSendColumn, top,
+        row.clear = Place(new QPushButton(tr("清空"), area), kClearColumn, top, Numbered("Button", n));
+        row.send =
+            Place(new QPushButton(tr("发送"), area), kSendColumn, top, Numbered("Button", kRowCount + n));
+        row.autoSend = Place(new QCheckBox(tr("自动发送"), area), kAutoSendColumn, top,
                              Numbered("CheckBox", kRowCount + n));
-        Place(new QLabel(QStringLiteral("周期："), area), kPeriodLabelColumn, top);
+        Place(new QLabel(tr("周期："), area), kPeriodLabelColumn, top);
         row.period =
             Place(new QLineEdit(kDefaultPeriod, area), kPeriodColumn, top, Numbered("Edit", kRowCount + n));
         row.period->setAlignment(Qt::AlignCenter);
@@ -141,7 +143,7 @@ void TForm9::BuildRows(QWidget* area) {
         row.variant = Place(MakeVariantBox(area), kVariantColumn, top, Numbered("ComboBox", n));
         row.appendCrc = Place(new QPushButton(QStringLiteral("+CRC16"), area), kAppendColumn, top,
                               Numbered("Button", 2 * kRowCount + n));
-        row.cycle = new QCheckBox(QStringLiteral("循环使能"), area);
+        row.cycle = new QCheckBox(tr("循环使能"), area);
         row.cycle->setObjectName(Numbered("CheckBox", n));
         row.cycle->setVisible(false);
         row.timer = new core::AutoSender(
@@ -165,22 +167,21 @@ void TForm9::ConnectRow(int n) {
 
 void TForm9::BuildBottomRow(QWidget* area) {
     const int top = kBottomRowTop;
-    auto* import = Place(new QPushButton(QStringLiteral("导入指令表"), area), Column{44, 100}, top,
-                         QStringLiteral("Button52"));
-    auto* exportButton = Place(new QPushButton(QStringLiteral("导出指令表"), area), Column{152, 100}, top,
-                               QStringLiteral("Button53"));
-    Place(new QLabel(QStringLiteral("发送数据模式："), area), Column{300, 100}, top);
+    auto* import =
+        Place(new QPushButton(tr("导入指令表"), area), Column{44, 100}, top, QStringLiteral("Button52"));
+    auto* exportButton =
+        Place(new QPushButton(tr("导出指令表"), area), Column{152, 100}, top, QStringLiteral("Button53"));
+    Place(new QLabel(tr("发送数据模式："), area), Column{300, 100}, top);
     m_textMode = Place(new QRadioButton(QStringLiteral("TXT"), area), Column{400, 56}, top,
                        QStringLiteral("RadioButton1"));
     m_hexMode = Place(new QRadioButton(QStringLiteral("HEX"), area), Column{460, 56}, top,
                       QStringLiteral("RadioButton2"));
     m_hexMode->setChecked(true);
-    auto* clearAll =
-        Place(new QPushButton(QStringLiteral("清空"), area), kClearColumn, top, QStringLiteral("Button49"));
+    auto* clearAll = Place(new QPushButton(tr("清空"), area), kClearColumn, top, QStringLiteral("Button49"));
     m_bottomVariant = Place(MakeVariantBox(area), kVariantColumn, top, QStringLiteral("ComboBox17"));
     auto* appendAll = Place(new QPushButton(QStringLiteral("+CRC16"), area), kAppendColumn, top,
                             QStringLiteral("Button51"));
-    m_allRowsAutoSend = new QCheckBox(QStringLiteral("自动发送"), area);
+    m_allRowsAutoSend = new QCheckBox(tr("自动发送"), area);
     m_allRowsAutoSend->setObjectName(QStringLiteral("CheckBox33"));
     m_allRowsAutoSend->setVisible(false);
 
@@ -199,14 +200,14 @@ void TForm9::BuildMenu() {
         connect(item, &QAction::triggered, this, [handler] { ui::Guarded(handler); });
         return item;
     };
-    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    addItem(file, QStringLiteral("导入指令表"), QStringLiteral("N5"), [this] { Button52Click(); });
-    addItem(file, QStringLiteral("导出指令表"), QStringLiteral("N6"), [this] { Button53Click(); });
+    QMenu* file = menuBar()->addMenu(tr("文件(&F)"));
+    addItem(file, tr("导入指令表"), QStringLiteral("N5"), [this] { Button52Click(); });
+    addItem(file, tr("导出指令表"), QStringLiteral("N6"), [this] { Button53Click(); });
     file->addSeparator();
-    addItem(file, QStringLiteral("退出"), QStringLiteral("ExitItem"), [this] { close(); });
-    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    addItem(help, QStringLiteral("帮助"), QStringLiteral("HelpItem"), [] { ui::OpenHelpPage(); });
-    addItem(help, QStringLiteral("关于"), QStringLiteral("N4"), [this] { m_mainWindow.ShowAboutWindow(); });
+    addItem(file, tr("退出"), QStringLiteral("ExitItem"), [this] { close(); });
+    QMenu* help = menuBar()->addMenu(tr("帮助(&H)"));
+    addItem(help, tr("帮助"), QStringLiteral("HelpItem"), [] { ui::OpenHelpPage(); });
+    addItem(help, tr("关于"), QStringLiteral("N4"), [this] { m_mainWindow.ShowAboutWindow(); });
 }
 
 void TForm9::FormCreate() {
@@ -266,15 +267,15 @@ void TForm9::SendRow(int n) {
     switch (plan.action) {
     case RowSendAction::PortClosed:
         TurnRowOff(n);
-        Warn(QStringLiteral("请先打开串口！"), kInfoTitle);
+        Warn(tr("请先打开串口！"), kInfoTitle);
         return;
     case RowSendAction::Blank:
         TurnRowOff(n);
-        Warn(QStringLiteral("发送内容不能为空！"), kInfoTitle);
+        Warn(tr("发送内容不能为空！"), kInfoTitle);
         return;
     case RowSendAction::BadHex:
         TurnRowOff(n);
-        Warn(QStringLiteral("十六进制输入格式有误！"), kInputErrorTitle);
+        Warn(tr("十六进制输入格式有误！"), kInputErrorTitle);
         return;
     case RowSendAction::SendHex:
         row.command->setText(plan.payload);
@@ -346,7 +347,7 @@ void TForm9::CheckBox33Click() {
 void TForm9::Button52Click() {
     const QString folder = core::DocumentsFolder() + QStringLiteral("/Vornic/Cmd");
     QDir().mkpath(folder);
-    const QString chosen = ChooseCmdtFile(this, {QStringLiteral("导入指令表"), folder});
+    const QString chosen = ChooseCmdtFile(this, {tr("导入指令表"), folder});
     if (crc::TrimBlanks(chosen).isEmpty())
         return;
     ReadCmdtSection(WithDefaultCmdtExtension(chosen));
@@ -355,7 +356,7 @@ void TForm9::Button52Click() {
 void TForm9::Button53Click() {
     const QString folder = core::DocumentsFolder() + QStringLiteral("/Vornic/Cmdt");
     QDir().mkpath(folder);
-    const QString chosen = ChooseCmdtFile(this, {QStringLiteral("导出指令表"), folder});
+    const QString chosen = ChooseCmdtFile(this, {tr("导出指令表"), folder});
     if (crc::TrimBlanks(chosen).isEmpty())
         return;
     WriteCmdtSection(WithDefaultCmdtExtension(chosen));

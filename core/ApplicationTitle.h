@@ -1,9 +1,10 @@
 #pragma once
 // The program's title: the main window's caption and the caption of the standard error box.
-#include <QString>
+#include "core/TranslatedText.h"
 
 namespace core {
 
-inline const QString kApplicationTitle = QStringLiteral("Tavric串口调示工具 2021春季版");
+inline constexpr TranslatedText kApplicationTitle{
+    "core::ApplicationTitle", QT_TRANSLATE_NOOP("core::ApplicationTitle", "Tavric串口调示工具 2021春季版")};
 
 } // namespace core

@@ -102,8 +102,8 @@ struct Variant {
 
 const std::array<Variant, 11>& Variants() {
     static const std::array<Variant, 11> variants{{
-        {QStringLiteral("CRC16定义"), &CRC16Def},
-        {QStringLiteral("CRC-CCITT定义"), &CCITTDef},
+        {QStringLiteral("CRC16定义"), &CRC16Def},     // a name kept in settings and files: not translated
+        {QStringLiteral("CRC-CCITT定义"), &CCITTDef}, // the same
         {QStringLiteral("CRC-16"), [](QByteArrayView d) { return CRC16Lsb(0x0000, d); }},
         {QStringLiteral("CRC-16 (Modbus)"), [](QByteArrayView d) { return CRC16Lsb(0xFFFF, d); }},
         {QStringLiteral("CRC-16 (Sick)"), &CRC16Sick},

@@ -4,6 +4,7 @@
 #include "datalog/CompoundFileWriter.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QtEndian>
 #include <algorithm>
 
@@ -339,7 +340,8 @@ void BiffWorkbookWriter::Write(QIODevice& out) {
     qsizetype textCursor = 0;
     for (int sheet = 0; sheet < m_sheetCount; ++sheet) {
         if (sink.Position() != sheetOffsets[sheet])
-            throw core::AppError(QStringLiteral("工作表位置计算有误。"));
+            throw core::AppError(
+                QCoreApplication::translate("datalog::BiffWorkbookWriter", "工作表位置计算有误。"));
         WriteSheet(sink, sheet, textCursor);
     }
     const QByteArray padding(streamSize - sink.Position(), '\0');

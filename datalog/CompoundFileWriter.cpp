@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QtEndian>
 
@@ -88,8 +89,9 @@ CompoundFileWriter::Layout CompoundFileWriter::Plan(qint64 streamSize) {
 CompoundFileWriter::CompoundFileWriter(QIODevice& out, const QString& streamName, qint64 streamSize)
     : m_out(out), m_streamName(streamName), m_streamSize(streamSize), m_layout(Plan(streamSize)) {
     if (streamSize < kMinimumStreamSize || streamSize > qint64(0x7FFFFFFF))
-        throw core::AppError(
-            QStringLiteral("工作簿大小 %1 字节超出 Excel 97-2003 文件的范围。").arg(streamSize));
+        throw core::AppError(QCoreApplication::translate("datalog::CompoundFileWriter",
+                                                         "工作簿大小 %1 字节超出 Excel 97-2003 文件的范围。")
+                                 .arg(streamSize));
     Put(Header());
 }
 
@@ -100,7 +102,8 @@ void CompoundFileWriter::Put(const QByteArray& bytes) {
 
 void CompoundFileWriter::Append(const char* data, qint64 size) {
     if (m_written + size > m_streamSize)
-        throw core::AppError(QStringLiteral("工作簿数据超出预计大小。"));
+        throw core::AppError(
+            QCoreApplication::translate("datalog::CompoundFileWriter", "工作簿数据超出预计大小。"));
     if (m_out.write(data, size) != size)
         throw core::AppError(m_out.errorString());
     m_written += size;
@@ -108,7 +111,8 @@ void CompoundFileWriter::Append(const char* data, qint64 size) {
 
 void CompoundFileWriter::Finish() {
     if (m_written != m_streamSize)
-        throw core::AppError(QStringLiteral("工作簿数据少于预计大小。"));
+        throw core::AppError(
+            QCoreApplication::translate("datalog::CompoundFileWriter", "工作簿数据少于预计大小。"));
     const qint64 tail = m_streamSize % kSectorSize;
     if (tail)
         Put(QByteArray(kSectorSize - tail, '\0'));

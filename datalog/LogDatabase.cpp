@@ -1,8 +1,10 @@
 #include "datalog/LogDatabase.h"
 
 #include "core/Errors.h"
+#include "core/TranslatedText.h"
 #include "datalog/LogQuery.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,7 +39,8 @@ constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
 constexpr int kSqliteNotADatabase = 26;
 
-const QString kLoggingOff = QStringLiteral("本次运行不记录接收数据。");
+constexpr core::TranslatedText kLoggingOff{
+    "datalog::LogDatabase", QT_TRANSLATE_NOOP("datalog::LogDatabase", "本次运行不记录接收数据。")};
 
 int SqliteCode(const QSqlError& error) {
     bool ok = false;
@@ -63,16 +66,21 @@ QString DisplayPath(const QString& fileName) {
 core::AppError OpenFailure(const QString& fileName, const QSqlError& error) {
     const QString path = DisplayPath(fileName);
     if (IsNotADatabaseError(error))
-        return core::AppError(QStringLiteral("日志文件“%1”不是数据库文件，%2").arg(path, kLoggingOff));
+        return core::AppError(
+            QCoreApplication::translate("datalog::LogDatabase", "日志文件“%1”不是数据库文件，%2")
+                .arg(path, kLoggingOff.text()));
     if (IsLockError(error))
-        return core::AppError(QStringLiteral("日志文件“%1”正被其他程序占用，%2").arg(path, kLoggingOff));
-    return core::AppError(
-        QStringLiteral("无法打开日志文件“%1”：%2。%3").arg(path, error.text().trimmed(), kLoggingOff));
+        return core::AppError(
+            QCoreApplication::translate("datalog::LogDatabase", "日志文件“%1”正被其他程序占用，%2")
+                .arg(path, kLoggingOff.text()));
+    return core::AppError(QCoreApplication::translate("datalog::LogDatabase", "无法打开日志文件“%1”：%2。%3")
+                              .arg(path, error.text().trimmed(), kLoggingOff.text()));
 }
 
 core::AppError MissingTable(const QString& fileName) {
     return core::AppError(
-        QStringLiteral("日志文件“%1”中没有数据表 Products2，%2").arg(DisplayPath(fileName), kLoggingOff));
+        QCoreApplication::translate("datalog::LogDatabase", "日志文件“%1”中没有数据表 Products2，%2")
+            .arg(DisplayPath(fileName), kLoggingOff.text()));
 }
 
 // Runs one statement; the error when it fails.
@@ -204,12 +212,14 @@ void LogDatabase::LogFrame(const QString& frameText, const QString& timeStamp) {
     insert.bindValue(0, NonNull(frameText));
     insert.bindValue(1, NonNull(timeStamp));
     if (!insert.exec())
-        throw core::AppError(QStringLiteral("数据记录失败：%1").arg(insert.lastError().text().trimmed()));
+        throw core::AppError(QCoreApplication::translate("datalog::LogDatabase", "数据记录失败：%1")
+                                 .arg(insert.lastError().text().trimmed()));
 }
 
 void LogDatabase::DeleteAll() {
     if (!d->open)
-        throw core::AppError(QStringLiteral("日志数据库未打开，无法清空数据。"));
+        throw core::AppError(
+            QCoreApplication::translate("datalog::LogDatabase", "日志数据库未打开，无法清空数据。"));
     DeleteAllRecords(d->connectionName);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 
+#include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,10 +33,12 @@ bool ExceedsCeiling(const QString& digits) {
 RecordCountCheck CheckRecordCount(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
-        return {std::nullopt, QStringLiteral("请输入要载入的最新记录数（0 到 65536）！")};
-    if (!IsAllDigits(trimmed) || ExceedsCeiling(trimmed))
         return {std::nullopt,
-                QStringLiteral("最新记录数“%1”无效：请输入 0 到 65536 之间的整数！").arg(text.left(40))};
+                QCoreApplication::translate("datalog::LogQuery", "请输入要载入的最新记录数（0 到 65536）！")};
+    if (!IsAllDigits(trimmed) || ExceedsCeiling(trimmed))
+        return {std::nullopt, QCoreApplication::translate(
+                                  "datalog::LogQuery", "最新记录数“%1”无效：请输入 0 到 65536 之间的整数！")
+                                  .arg(text.left(40))};
     return {trimmed.toInt(), QString()};
 }
 
@@ -60,7 +63,8 @@ QString BuildSelectStatement(const QDate& startDate, const QTime& startTime, con
 void DeleteAllRecords(const QString& connectionName) {
     QSqlQuery query(QSqlDatabase::database(connectionName, false));
     if (!query.exec(QStringLiteral("DELETE FROM Products2")))
-        throw core::AppError(QStringLiteral("清空数据失败：%1").arg(query.lastError().text().trimmed()));
+        throw core::AppError(QCoreApplication::translate("datalog::LogQuery", "清空数据失败：%1")
+                                 .arg(query.lastError().text().trimmed()));
 }
 
 } // namespace datalog

@@ -5,6 +5,7 @@
 #include "core/MainWindowAccess.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsLocation.h"
+#include "core/TranslatedText.h"
 #include "datalog/ExportFileDialog.h"
 #include "datalog/LogQuery.h"
 #include "datalog/TableExport.h"
@@ -39,8 +40,10 @@ namespace datalog {
 
 namespace {
 
-const QString kInfoTitle = QStringLiteral("信息提示：");
-const QString kInputErrorTitle = QStringLiteral("输入错误");
+constexpr core::TranslatedText kInfoTitle{"datalog::TForm4",
+                                          QT_TRANSLATE_NOOP("datalog::TForm4", "信息提示：")};
+constexpr core::TranslatedText kInputErrorTitle{"datalog::TForm4",
+                                                QT_TRANSLATE_NOOP("datalog::TForm4", "输入错误")};
 const QString kDateDisplay = QStringLiteral("yyyy-MM-dd");
 const QString kEndTimeDisplay = QStringLiteral("HH:mm:ss");
 constexpr qint64 kPaintIntervalMs = 40;
@@ -67,13 +70,16 @@ bool Confirm(const QString& text, const QString& caption, ui::MessageIcon icon) 
 }
 
 bool ConfirmOverwrite() {
-    return Confirm(QStringLiteral("此文件已经存在，是否覆盖？"), kInfoTitle, ui::MessageIcon::Question);
+    return Confirm(QCoreApplication::translate("datalog::TForm4", "此文件已经存在，是否覆盖？"), kInfoTitle,
+                   ui::MessageIcon::Question);
 }
 
 QString ExportDoneMessage(int cutCells) {
-    QString text = QStringLiteral("数据导出完毕！");
+    QString text = QCoreApplication::translate("datalog::TForm4", "数据导出完毕！");
     if (cutCells > 0)
-        text += QStringLiteral("\n其中 %1 个单元格的内容超过 32767 个字符，已截断。").arg(cutCells);
+        text += QCoreApplication::translate("datalog::TForm4",
+                                            "\n其中 %1 个单元格的内容超过 32767 个字符，已截断。")
+                    .arg(cutCells);
     return text;
 }
 
@@ -82,7 +88,7 @@ QString ExportDoneMessage(int cutCells) {
 TForm4::TForm4(core::MainWindowAccess& mainWindow, QWidget* parent)
     : QMainWindow(parent), m_mainWindow(mainWindow) {
     setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(QStringLiteral("数据管理"));
+    setWindowTitle(tr("数据管理"));
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -102,17 +108,17 @@ TForm4::TForm4(core::MainWindowAccess& mainWindow, QWidget* parent)
     setCentralWidget(central);
 
     statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-    statusBar()->addWidget(new QLabel(QStringLiteral("就绪"), statusBar()));
+    statusBar()->addWidget(new QLabel(tr("就绪"), statusBar()));
 
     setWindowState(Qt::WindowMaximized);
     ui::Guarded([&] { FormCreate(); });
 }
 
 QWidget* TForm4::BuildCountGroup() {
-    auto* group = new QGroupBox(QStringLiteral("检索参数"));
+    auto* group = new QGroupBox(tr("检索参数"));
     group->setObjectName(QStringLiteral("GroupBox1"));
     auto* row = new QHBoxLayout(group);
-    auto* label = new QLabel(QStringLiteral("最新记录："), group);
+    auto* label = new QLabel(tr("最新记录："), group);
     label->setObjectName(QStringLiteral("Label3"));
     m_count = new QLineEdit(kDefaultRecordCountText, group);
     m_count->setObjectName(QStringLiteral("Edit1"));
@@ -126,7 +132,7 @@ QWidget* TForm4::BuildCountGroup() {
 }
 
 QWidget* TForm4::BuildRangeGroup() {
-    auto* group = new QGroupBox(QStringLiteral("检索区间"));
+    auto* group = new QGroupBox(tr("检索区间"));
     group->setObjectName(QStringLiteral("GroupBox2"));
     auto* row = new QHBoxLayout(group);
     const auto addLabel = [&](const QString& name, const QString& text) {
@@ -134,12 +140,12 @@ QWidget* TForm4::BuildRangeGroup() {
         label->setObjectName(name);
         row->addWidget(label);
     };
-    addLabel(QStringLiteral("Label5"), QStringLiteral("起始时间："));
+    addLabel(QStringLiteral("Label5"), tr("起始时间："));
     m_startDate = MakePicker<QDateEdit>(group, QStringLiteral("DateTimePicker1"), kDateDisplay);
     m_startTime = MakePicker<QTimeEdit>(group, QStringLiteral("DateTimePicker3"), SystemTimeDisplay());
     row->addWidget(m_startDate);
     row->addWidget(m_startTime);
-    addLabel(QStringLiteral("Label6"), QStringLiteral("终止时间："));
+    addLabel(QStringLiteral("Label6"), tr("终止时间："));
     m_endDate = MakePicker<QDateEdit>(group, QStringLiteral("DateTimePicker4"), kDateDisplay);
     m_endTime = MakePicker<QTimeEdit>(group, QStringLiteral("DateTimePicker2"), kEndTimeDisplay);
     row->addWidget(m_endDate);
@@ -153,19 +159,19 @@ QWidget* TForm4::BuildButtons() {
     // Load and reload are the same operation: both read the controls again.
     const struct {
         const char* name;
-        const char* caption;
+        QString caption;
         std::function<void()> action;
     } buttons[] = {
-        {"Button1", "载入数据", [this] { GetDataFromDB(); }},
-        {"Button2", "刷新数据", [this] { GetDataFromDB(); }},
-        {"Button3", "导出数据", [this] { ExportToExcel(); }},
-        {"Button4", "清空数据", [this] { ClearLog(); }},
+        {"Button1", tr("载入数据"), [this] { GetDataFromDB(); }},
+        {"Button2", tr("刷新数据"), [this] { GetDataFromDB(); }},
+        {"Button3", tr("导出数据"), [this] { ExportToExcel(); }},
+        {"Button4", tr("清空数据"), [this] { ClearLog(); }},
     };
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     for (const auto& description : buttons) {
-        auto* button = new QPushButton(QString::fromUtf8(description.caption), box);
+        auto* button = new QPushButton(description.caption, box);
         button->setObjectName(QString::fromLatin1(description.name));
         connect(button, &QPushButton::clicked, this, [action = description.action] { ui::Guarded(action); });
         row->addWidget(button);
@@ -203,8 +209,7 @@ QueryRange TForm4::CurrentRange() const {
 QString TForm4::OpenConnectionName() const {
     const QString name = m_mainWindow.LogConnectionName();
     if (name.isEmpty() || !QSqlDatabase::database(name, false).isOpen()) {
-        ui::ShowMessage(QStringLiteral("数据库未打开，无法访问记录数据！"), kInfoTitle,
-                        ui::MessageIcon::Warning);
+        ui::ShowMessage(tr("数据库未打开，无法访问记录数据！"), kInfoTitle, ui::MessageIcon::Warning);
         return {};
     }
     return name;
@@ -240,8 +245,8 @@ bool TForm4::GetDataFromDB() {
 }
 
 bool TForm4::ClearLog() {
-    if (!Confirm(QStringLiteral("此操作会清空当前所选定表中所有数据，是否执行此操作？"),
-                 QStringLiteral("重大操作:"), ui::MessageIcon::Warning))
+    if (!Confirm(tr("此操作会清空当前所选定表中所有数据，是否执行此操作？"), tr("重大操作:"),
+                 ui::MessageIcon::Warning))
         return false;
     const QString connection = OpenConnectionName();
     if (connection.isEmpty())
@@ -282,7 +287,7 @@ bool TForm4::ExportToExcel() {
         return false;
     }
     SetButtonsEnabled(true);
-    ui::ShowMessage(ExportDoneMessage(cutCells), QStringLiteral("系统提示"), ui::MessageIcon::Information);
+    ui::ShowMessage(ExportDoneMessage(cutCells), tr("系统提示"), ui::MessageIcon::Information);
     return true;
 }
 

@@ -1,10 +1,12 @@
 #include "datalog/TableExport.h"
 
 #include "core/Errors.h"
+#include "core/TranslatedText.h"
 #include "core/WriteBits.h"
 #include "datalog/BiffWorkbookWriter.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,15 +22,21 @@ namespace {
 
 struct FormatInfo {
     ExportFormat format;
-    QString filter;
+    core::TranslatedText filter;
     QString extension;
 };
 
 const std::vector<FormatInfo>& Formats() {
     static const std::vector<FormatInfo> formats{
-        {ExportFormat::Xls, QStringLiteral("Excel 工作表(*.xls)"), QStringLiteral(".xls")},
-        {ExportFormat::Csv, QStringLiteral("CSV 文件(*.csv)"), QStringLiteral(".csv")},
-        {ExportFormat::Xlsx, QStringLiteral("Excel 工作簿(*.xlsx)"), QStringLiteral(".xlsx")},
+        {ExportFormat::Xls,
+         {"datalog::TableExport", QT_TRANSLATE_NOOP("datalog::TableExport", "Excel 工作表(*.xls)")},
+         QStringLiteral(".xls")},
+        {ExportFormat::Csv,
+         {"datalog::TableExport", QT_TRANSLATE_NOOP("datalog::TableExport", "CSV 文件(*.csv)")},
+         QStringLiteral(".csv")},
+        {ExportFormat::Xlsx,
+         {"datalog::TableExport", QT_TRANSLATE_NOOP("datalog::TableExport", "Excel 工作簿(*.xlsx)")},
+         QStringLiteral(".xlsx")},
     };
     return formats;
 }
@@ -41,7 +49,8 @@ QString DisplayPath(const QString& path) {
 }
 
 core::AppError SaveFailure(const QString& path, const QString& reason) {
-    return core::AppError(QStringLiteral("无法保存文件“%1”：%2").arg(DisplayPath(path), reason));
+    return core::AppError(QCoreApplication::translate("datalog::TableExport", "无法保存文件“%1”：%2")
+                              .arg(DisplayPath(path), reason));
 }
 
 // Write bits are honoured even where the file system would let root through.
@@ -50,12 +59,13 @@ void RequireWriteBits(const QString& path) {
     case core::WriteBlock::None:
         return;
     case core::WriteBlock::MissingFolder:
-        throw SaveFailure(path, QStringLiteral("文件夹不存在。"));
+        throw SaveFailure(path, QCoreApplication::translate("datalog::TableExport", "文件夹不存在。"));
     case core::WriteBlock::ReadOnlyFolder:
-        throw SaveFailure(path, QStringLiteral("文件夹不可写。"));
+        throw SaveFailure(path, QCoreApplication::translate("datalog::TableExport", "文件夹不可写。"));
     case core::WriteBlock::NotAFile:
     case core::WriteBlock::ReadOnlyFile:
-        throw SaveFailure(path, QStringLiteral("文件只读或不是普通文件。"));
+        throw SaveFailure(path,
+                          QCoreApplication::translate("datalog::TableExport", "文件只读或不是普通文件。"));
     }
 }
 
@@ -145,10 +155,10 @@ int WriteXlsxFile(const QString& scratchPath, const QString& scratchFolder, cons
     std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
         workbook_new_opt(QFile::encodeName(scratchPath).constData(), &options));
     if (!workbook)
-        throw core::AppError(QStringLiteral("无法创建工作簿。"));
+        throw core::AppError(QCoreApplication::translate("datalog::TableExport", "无法创建工作簿。"));
     lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), nullptr);
     if (!sheet)
-        throw core::AppError(QStringLiteral("无法创建工作表。"));
+        throw core::AppError(QCoreApplication::translate("datalog::TableExport", "无法创建工作表。"));
     int cut = 0;
     const auto writeRow = [&](lxw_row_t row, const std::vector<CellValue>& cells) {
         for (lxw_col_t c = 0; c < cells.size(); ++c) {
@@ -171,7 +181,7 @@ int WriteXlsxFile(const QString& scratchPath, const QString& scratchFolder, cons
 
 int WriteXlsx(QSaveFile& file, const ExportTable& table, const ExportProgress& progress) {
     if (qsizetype(table.rows.size()) + 1 > LXW_ROW_MAX)
-        throw core::AppError(QStringLiteral("记录数超出工作表的行数。"));
+        throw core::AppError(QCoreApplication::translate("datalog::TableExport", "记录数超出工作表的行数。"));
     QTemporaryDir scratch;
     if (!scratch.isValid())
         throw core::AppError(scratch.errorString());

@@ -4,6 +4,7 @@
 #include "core/Conversions.h"
 #include "core/Errors.h"
 #include "core/MainWindowAccess.h"
+#include "core/TranslatedText.h"
 #include "crc/HexText.h"
 #include "ui/Guarded.h"
 #include "ui/Launcher.h"
@@ -30,7 +31,8 @@ namespace generators {
 namespace {
 
 const QSize kImageSize(400, 240);
-const QString kInputErrorCaption = QStringLiteral("输入错误");
+constexpr core::TranslatedText kInputErrorCaption{
+    "generators::GeneratorWindow", QT_TRANSLATE_NOOP("generators::GeneratorWindow", "输入错误")};
 
 // A small picture of one cosine period: the cosine window's own icon.
 QIcon CosineIcon() {
@@ -54,7 +56,9 @@ void FillIfBlank(QLineEdit& field, const QString& fallback) {
 }
 
 QString WidthRangeMessage() {
-    return QStringLiteral("数值宽度必须是 %1 到 %2 之间的整数！").arg(kMinWidthBytes).arg(kMaxWidthBytes);
+    return QCoreApplication::translate("generators::GeneratorWindow", "数值宽度必须是 %1 到 %2 之间的整数！")
+        .arg(kMinWidthBytes)
+        .arg(kMaxWidthBytes);
 }
 
 } // namespace
@@ -63,7 +67,7 @@ GeneratorWindow::GeneratorWindow(core::MainWindowAccess& mainWindow, WaveKind ki
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_mainWindow(mainWindow), m_kind(kind) {
-    setWindowTitle(kind == WaveKind::Sine ? QStringLiteral("正弦波发生器") : QStringLiteral("余弦波发生器"));
+    setWindowTitle(kind == WaveKind::Sine ? tr("正弦波发生器") : tr("余弦波发生器"));
     if (kind == WaveKind::Cosine)
         setWindowIcon(CosineIcon());
     BuildControls();
@@ -100,9 +104,9 @@ void GeneratorWindow::BuildControls() {
         QLineEdit** field;
     };
     const NumberRow numberRows[] = {
-        {"Edit1", QStringLiteral("峰  峰  值："), QStringLiteral("100"), QString(), &m_edit1},
-        {"Edit2", QStringLiteral("采样间隔："), QStringLiteral("10"), QStringLiteral("度"), &m_edit2},
-        {"Edit3", QStringLiteral("触发周期："), QStringLiteral("100"), QStringLiteral("毫秒"), &m_edit3},
+        {"Edit1", tr("峰  峰  值："), QStringLiteral("100"), QString(), &m_edit1},
+        {"Edit2", tr("采样间隔："), QStringLiteral("10"), tr("度"), &m_edit2},
+        {"Edit3", tr("触发周期："), QStringLiteral("100"), tr("毫秒"), &m_edit3},
     };
     for (const NumberRow& rowDesc : numberRows) {
         auto* field = new QLineEdit(rowDesc.text, central);
@@ -120,9 +124,9 @@ void GeneratorWindow::BuildControls() {
     m_comboBox1->setInsertPolicy(QComboBox::NoInsert);
     m_comboBox1->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4")});
     m_comboBox1->setCurrentIndex(1);
-    grid->addWidget(new QLabel(QStringLiteral("数值宽度："), central), row, 0);
+    grid->addWidget(new QLabel(tr("数值宽度："), central), row, 0);
     grid->addWidget(m_comboBox1, row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("字节"), central), row, 2);
+    grid->addWidget(new QLabel(tr("字节"), central), row, 2);
     ++row;
 
     struct HexRow {
@@ -135,12 +139,12 @@ void GeneratorWindow::BuildControls() {
         QLineEdit** field;
     };
     const HexRow hexRows[] = {
-        {"Edit4", QStringLiteral("帧头："), QStringLiteral("5A A5"), "Button1", QStringLiteral("格式化"),
+        {"Edit4", tr("帧头："), QStringLiteral("5A A5"), "Button1", tr("格式化"),
          &GeneratorWindow::Button1Click, &m_edit4},
-        {"Edit5", QStringLiteral("帧尾："), QStringLiteral("55 AA"), "Button2", QStringLiteral("格式化"),
+        {"Edit5", tr("帧尾："), QStringLiteral("55 AA"), "Button2", tr("格式化"),
          &GeneratorWindow::Button2Click, &m_edit5},
-        {"Edit6", QStringLiteral("命令："), QString(), "Button3", QStringLiteral("生成命令样例"),
-         &GeneratorWindow::Button3Click, &m_edit6},
+        {"Edit6", tr("命令："), QString(), "Button3", tr("生成命令样例"), &GeneratorWindow::Button3Click,
+         &m_edit6},
     };
     for (const HexRow& rowDesc : hexRows) {
         auto* field = new QLineEdit(rowDesc.text, central);
@@ -161,9 +165,9 @@ void GeneratorWindow::BuildControls() {
         void (GeneratorWindow::*handler)();
     };
     const ActionButton actions[] = {
-        {"Button4", QStringLiteral("运  行"), &GeneratorWindow::Button4Click},
-        {"Button5", QStringLiteral("停  止"), &GeneratorWindow::Button5Click},
-        {"Button6", QStringLiteral("退  出"), &GeneratorWindow::Button6Click},
+        {"Button4", tr("运  行"), &GeneratorWindow::Button4Click},
+        {"Button5", tr("停  止"), &GeneratorWindow::Button5Click},
+        {"Button6", tr("退  出"), &GeneratorWindow::Button6Click},
     };
     auto* buttons = new QHBoxLayout;
     for (const ActionButton& rowDesc : actions) {
@@ -181,7 +185,7 @@ void GeneratorWindow::BuildControls() {
     auto* statusBar1 = new QStatusBar(this);
     statusBar1->setObjectName(QStringLiteral("StatusBar1"));
     statusBar1->setSizeGripEnabled(false);
-    statusBar1->addWidget(new QLabel(QStringLiteral("就绪"), statusBar1), 1);
+    statusBar1->addWidget(new QLabel(tr("就绪"), statusBar1), 1);
     m_progressBar1 = new QProgressBar(statusBar1);
     m_progressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     m_progressBar1->setRange(0, 100);
@@ -193,13 +197,12 @@ void GeneratorWindow::BuildControls() {
 }
 
 void GeneratorWindow::BuildMenu() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    connect(file->addAction(QStringLiteral("退出")), &QAction::triggered, this,
-            &GeneratorWindow::Button6Click);
-    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    connect(help->addAction(QStringLiteral("帮助")), &QAction::triggered, this,
+    QMenu* file = menuBar()->addMenu(tr("文件(&F)"));
+    connect(file->addAction(tr("退出")), &QAction::triggered, this, &GeneratorWindow::Button6Click);
+    QMenu* help = menuBar()->addMenu(tr("帮助(&H)"));
+    connect(help->addAction(tr("帮助")), &QAction::triggered, this,
             [] { ui::Guarded([] { ui::OpenHelpPage(); }); });
-    connect(help->addAction(QStringLiteral("关于")), &QAction::triggered, this,
+    connect(help->addAction(tr("关于")), &QAction::triggered, this,
             [this] { ui::Guarded([this] { m_mainWindow.ShowAboutWindow(); }); });
 }
 
@@ -274,8 +277,7 @@ void GeneratorWindow::showEvent(QShowEvent* event) {
 
 void GeneratorWindow::Run() {
     if (!m_mainWindow.Connected()) {
-        ui::ShowMessage(QStringLiteral("请先打开串口！"), QStringLiteral("信息提示："),
-                        ui::MessageIcon::Warning);
+        ui::ShowMessage(tr("请先打开串口！"), tr("信息提示："), ui::MessageIcon::Warning);
         return;
     }
     FillIfBlank(*m_edit1, QStringLiteral("10000"));
@@ -290,7 +292,7 @@ void GeneratorWindow::Run() {
     const int period = FieldInteger(*m_edit3);
     const int width = core::StrToInt(crc::TrimBlanks(m_comboBox1->currentText()));
     if (period < 0) {
-        ui::ShowMessage(QStringLiteral("触发周期不能为负数！"), kInputErrorCaption, ui::MessageIcon::Warning);
+        ui::ShowMessage(tr("触发周期不能为负数！"), kInputErrorCaption, ui::MessageIcon::Warning);
         return;
     }
     if (width < kMinWidthBytes || width > kMaxWidthBytes) {
@@ -314,7 +316,7 @@ void GeneratorWindow::SendNextFrame() {
         BuildFrame(m_edit4->text(), RenderValueDigits(value, WidthBytes()), m_edit5->text());
     if (frame.isEmpty()) {
         StopGenerator();
-        ui::ShowMessage(QStringLiteral("16进制输入格式有误！"), kInputErrorCaption, ui::MessageIcon::Warning);
+        ui::ShowMessage(tr("16进制输入格式有误！"), kInputErrorCaption, ui::MessageIcon::Warning);
         return;
     }
     m_edit6->setText(frame);
@@ -333,8 +335,7 @@ void GeneratorWindow::StopGenerator() {
 bool GeneratorWindow::FormatHexField(QLineEdit& field) {
     QString text = crc::TrimBlanks(field.text());
     if (!crc::NormalizeHexStr(text)) {
-        ui::ShowMessage(QStringLiteral("十六进制输入格式有误！"), kInputErrorCaption,
-                        ui::MessageIcon::Warning);
+        ui::ShowMessage(tr("十六进制输入格式有误！"), kInputErrorCaption, ui::MessageIcon::Warning);
         return false;
     }
     field.setText(text);

@@ -1,5 +1,7 @@
 #include "monitor/MonitorEntries.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -7,6 +9,9 @@
 
 namespace monitor {
 namespace {
+
+const char* const kDroppedEntriesNotice =
+    QT_TRANSLATE_NOOP("monitor::MonitorPane", "（已省略较早的 %1 条记录）");
 
 bool IsLineBreak(char16_t code) {
     return code == u'\r' || code == 0x2028 || code == 0x2029;
@@ -36,7 +41,11 @@ QByteArray NormalizeLatin1LineBreaks(QByteArray text) {
 } // namespace
 
 QString DroppedEntriesNotice(qint64 droppedEntries) {
-    return QStringLiteral("（已省略较早的 %1 条记录）").arg(droppedEntries);
+    return QString::fromUtf8(kDroppedEntriesNotice).arg(droppedEntries);
+}
+
+QString ShownDroppedEntriesNotice(qint64 droppedEntries) {
+    return QCoreApplication::translate("monitor::MonitorPane", kDroppedEntriesNotice).arg(droppedEntries);
 }
 
 QString NormalizeLineBreaks(QString text) {

@@ -16,9 +16,11 @@ struct MonitorLimits {
     qsizetype maxCharacters = 16 * 1024 * 1024; // 16 MiB of Latin-1 text, 32 MiB of UTF-16
 };
 
-// What the pane shows above its entries, and what a saved copy of them starts with, once the
-// bounds have dropped entries: "（已省略较早的 N 条记录）".
+// What a saved copy of the entries starts with once the bounds have dropped entries:
+// "（已省略较早的 N 条记录）", in Chinese whatever the interface language, as the data files are.
 QString DroppedEntriesNotice(qint64 droppedEntries);
+// The same line in the interface language, as the pane shows it above its entries.
+QString ShownDroppedEntriesNotice(qint64 droppedEntries);
 
 // Entry text with every line break ("\r\n", "\r", "\n", U+2028, U+2029) as one "\n".
 QString NormalizeLineBreaks(QString text);

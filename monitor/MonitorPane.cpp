@@ -130,7 +130,7 @@ void MonitorPane::ClearPane() {
 
 QString MonitorPane::DroppedNotice() const {
     const qint64 dropped = DroppedEntries();
-    return dropped > 0 ? DroppedEntriesNotice(dropped) : QString();
+    return dropped > 0 ? ShownDroppedEntriesNotice(dropped) : QString();
 }
 
 void MonitorPane::ShowDroppedNotice() {
@@ -541,13 +541,12 @@ void MonitorPane::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void MonitorPane::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
-    const auto withKeys = [](const char* text, QKeySequence::StandardKey keys) {
-        return QString::fromUtf8(text) + QLatin1Char('\t') +
-               QKeySequence(keys).toString(QKeySequence::NativeText);
+    const auto withKeys = [](const QString& text, QKeySequence::StandardKey keys) {
+        return text + QLatin1Char('\t') + QKeySequence(keys).toString(QKeySequence::NativeText);
     };
-    QAction* copy = menu.addAction(withKeys("复制(&C)", QKeySequence::Copy));
+    QAction* copy = menu.addAction(withKeys(tr("复制(&C)"), QKeySequence::Copy));
     copy->setEnabled(HasSelection());
-    QAction* selectAll = menu.addAction(withKeys("全选(&A)", QKeySequence::SelectAll));
+    QAction* selectAll = menu.addAction(withKeys(tr("全选(&A)"), QKeySequence::SelectAll));
     selectAll->setEnabled(!m_entries.IsEmpty() || !m_pending.empty());
     QAction* chosen = menu.exec(event->globalPos());
     if (chosen == copy)

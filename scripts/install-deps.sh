@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config clang-format git
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
+  qt6-tools-dev qt6-l10n-tools
   libsqlite3-dev libxlsxwriter-dev
   fonts-wqy-microhei
   python3-xlrd python3-openpyxl

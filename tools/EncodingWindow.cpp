@@ -46,10 +46,10 @@ TForm7::TForm7(core::MainWindowAccess& mainWindow, QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_mainWindow(mainWindow) {
     setObjectName(QStringLiteral("Form7"));
-    setWindowTitle(QStringLiteral("字符编码设置"));
+    setWindowTitle(tr("字符编码设置"));
 
     auto* layout = new QVBoxLayout(this);
-    auto* group = new QGroupBox(QStringLiteral("字符编码设置："), this);
+    auto* group = new QGroupBox(tr("字符编码设置："), this);
     auto* grid = new QGridLayout(group);
     struct ListRow {
         const char* name;
@@ -57,8 +57,8 @@ TForm7::TForm7(core::MainWindowAccess& mainWindow, QWidget* parent)
         QComboBox** list;
     };
     const ListRow rows[] = {
-        {"ComboBox1", QStringLiteral("发送数据编码方式："), &m_comboBox1},
-        {"ComboBox2", QStringLiteral("接收数据解码方式："), &m_comboBox2},
+        {"ComboBox1", tr("发送数据编码方式："), &m_comboBox1},
+        {"ComboBox2", tr("接收数据解码方式："), &m_comboBox2},
     };
     int row = 0;
     for (const ListRow& rowDesc : rows) {
@@ -81,8 +81,8 @@ TForm7::TForm7(core::MainWindowAccess& mainWindow, QWidget* parent)
         void (TForm7::*handler)();
     };
     const ButtonSpec buttons[] = {
-        {"Button1", QStringLiteral("确  定"), &TForm7::Button1Click},
-        {"Button2", QStringLiteral("取  消"), &TForm7::Button2Click},
+        {"Button1", tr("确  定"), &TForm7::Button1Click},
+        {"Button2", tr("取  消"), &TForm7::Button2Click},
     };
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);

@@ -37,7 +37,7 @@ TForm2::TForm2(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("长度单位换算"));
+    setWindowTitle(tr("长度单位换算"));
     setWindowIcon(RulerIcon());
 
     struct Row {
@@ -46,9 +46,9 @@ TForm2::TForm2(QWidget* parent)
         void (TForm2::*handler)();
     };
     const Row rows[] = {
-        {QStringLiteral("米儿："), LengthUnit::Mil, &TForm2::Button1Click},
-        {QStringLiteral("英寸："), LengthUnit::Inch, &TForm2::Button2Click},
-        {QStringLiteral("毫米："), LengthUnit::Millimetre, &TForm2::Button3Click},
+        {tr("米儿："), LengthUnit::Mil, &TForm2::Button1Click},
+        {tr("英寸："), LengthUnit::Inch, &TForm2::Button2Click},
+        {tr("毫米："), LengthUnit::Millimetre, &TForm2::Button3Click},
     };
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 3; ++i) {
@@ -56,7 +56,7 @@ TForm2::TForm2(QWidget* parent)
         auto* field = new QLineEdit(QStringLiteral("0"), this);
         field->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
         field->setAlignment(Qt::AlignCenter);
-        auto* button = new QPushButton(QStringLiteral("转换"), this);
+        auto* button = new QPushButton(tr("转换"), this);
         button->setObjectName(QStringLiteral("Button%1").arg(i + 1));
         connect(button, &QPushButton::clicked, this, rowDesc.handler);
         grid->addWidget(new QLabel(rowDesc.label, this), i, 0);

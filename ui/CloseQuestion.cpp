@@ -4,12 +4,14 @@
 #include "ui/MessageSeam.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 
 namespace ui {
 
 bool ConfirmWindowClose() {
-    return ShowMessage(QStringLiteral("您将要关闭此窗口，是否继续？"), QStringLiteral("信息提示："),
-                       MessageIcon::Question, MessageButtons::YesNo) == MessageAnswer::Yes;
+    return ShowMessage(QCoreApplication::translate("ui::CloseQuestion", "您将要关闭此窗口，是否继续？"),
+                       QCoreApplication::translate("ui::CloseQuestion", "信息提示："), MessageIcon::Question,
+                       MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
 void closeOnlyIf(QCloseEvent& event, const std::function<bool()>& mayClose) {

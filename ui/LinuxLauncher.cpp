@@ -38,12 +38,25 @@ std::unique_ptr<Launcher>& Replacement() {
 
 const QString kHelpPageName = QStringLiteral("help/index.html");
 
+// The page in the interface language first: a translation names its own page; the Chinese page
+// stands in where that is missing.
+QStringList HelpPageNames() {
+    //: The help page in this language, beside the Chinese help/index.html.
+    const QString translated = QCoreApplication::translate("ui::Launcher", "help/index.html");
+    return translated == kHelpPageName ? QStringList{kHelpPageName} : QStringList{translated, kHelpPageName};
+}
+
 // Beside the executable in a build tree; under the installation's share folder otherwise.
 QStringList HelpPageCandidates() {
     const QString programDir = QCoreApplication::applicationDirPath();
-    return {QDir(programDir).filePath(kHelpPageName),
-            QDir(programDir).filePath(QStringLiteral("../share/serialterm/") + kHelpPageName),
-            QStringLiteral("/usr/share/serialterm/") + kHelpPageName};
+    const QString folders[] = {programDir, QDir(programDir).filePath(QStringLiteral("../share/serialterm")),
+                               QStringLiteral("/usr/share/serialterm")};
+    QStringList candidates;
+    for (const QString& folder : folders) {
+        for (const QString& name : HelpPageNames())
+            candidates << QDir(folder).filePath(name);
+    }
+    return candidates;
 }
 
 } // namespace
@@ -70,15 +83,17 @@ QUrl HelpPageUrl() {
 void OpenHelpPage() {
     const QUrl page = HelpPageUrl();
     if (page.isEmpty()) {
-        ShowMessage(QStringLiteral("找不到帮助页面，请检查程序是否完整安装（%1）。")
-                        .arg(HelpPageCandidates().join(QStringLiteral("；"))),
-                    QStringLiteral("信息提示："), MessageIcon::Warning);
+        ShowMessage(
+            QCoreApplication::translate("ui::Launcher", "找不到帮助页面，请检查程序是否完整安装（%1）。")
+                .arg(HelpPageCandidates().join(QCoreApplication::translate("ui::Launcher", "；"))),
+            QCoreApplication::translate("ui::Launcher", "信息提示："), MessageIcon::Warning);
         return;
     }
     if (!launcher().OpenUrl(page))
-        ShowMessage(
-            QStringLiteral("无法打开帮助页面：%1\n请检查系统是否设置了默认浏览器。").arg(page.toLocalFile()),
-            QStringLiteral("信息提示："), MessageIcon::Warning);
+        ShowMessage(QCoreApplication::translate("ui::Launcher",
+                                                "无法打开帮助页面：%1\n请检查系统是否设置了默认浏览器。")
+                        .arg(page.toLocalFile()),
+                    QCoreApplication::translate("ui::Launcher", "信息提示："), MessageIcon::Warning);
 }
 
 } // namespace ui

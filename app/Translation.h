@@ -1,0 +1,27 @@
+#pragma once
+// The interface language. Chinese is the source text of every window and needs no translator;
+// English comes from the translation compiled into the program (:/i18n/serialterm_en.qm).
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QApplication;
+
+namespace app {
+
+enum class Language { Chinese, English };
+
+// "zh" or "en" (as given to --lang); nothing for any other name.
+std::optional<Language> LanguageNamed(const QString& name);
+
+// The language for the user's preferred interface languages, most wanted first (as
+// QLocale::uiLanguages gives them): the first Chinese, C or POSIX entry means Chinese, the first
+// English one English; any other language, or none at all, gets English.
+Language LanguageForUiLanguages(const QStringList& uiLanguages);
+
+// Installs the translator for `language` ("zh", "en"; empty or unknown: chosen by the system
+// locale) before any window is built. Calling it again replaces the earlier choice for windows
+// built afterwards.
+void InstallTranslation(QApplication& application, const QString& language);
+
+} // namespace app
