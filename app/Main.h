@@ -52,6 +52,8 @@ using monitor::MonitorLimits;
 using monitor::MonitorPane;
 
 class RadioGroup;
+class FileSendDialog;
+enum class FileSendEnd;
 class LineErrorTeller;
 class ModemLinesRow;
 enum class DataFileKind;
@@ -97,6 +99,7 @@ struct MainWindowOptions {
     MonitorLimits monitorLimits;
     std::shared_ptr<comm::SerialDeviceFactory> deviceFactory; // empty: the platform's devices
     QString deviceFolder = QStringLiteral("/dev");            // where a lost adapter's new node is looked for
+    std::function<std::chrono::steady_clock::time_point()> fileSendClock = std::chrono::steady_clock::now;
 };
 
 class TForm1 : public QMainWindow, public core::MainWindowAccess {
@@ -148,20 +151,23 @@ public:
     void AttachWindow(SecondaryWindow which, QWidget& window, std::function<void()> present = {});
 
     // Menu and button commands.
-    void N1Click();  // 退出
-    void N4Click();  // 清空监视区
-    void N5Click();  // 清空发送区
-    void N26Click(); // 清空计数器
-    void N14Click(); // 记事本
-    void N15Click(); // 计算器
-    void N19Click(); // 保存当前接收的数据
-    void N20Click(); // 打开已保存的接收区数据
-    void N21Click(); // 保存当前发送的数据
-    void N22Click(); // 打开已保存的发送区数据
-    void N2Click();  // 帮助
-    void N7Click();  // 官方网站
-    void N8Click();  // 官方博客
-    void N3Click();  // 关于
+    void N1Click();       // 退出
+    void N4Click();       // 清空监视区
+    void N5Click();       // 清空发送区
+    void N26Click();      // 清空计数器
+    void N14Click();      // 记事本
+    void N15Click();      // 计算器
+    void N19Click();      // 保存当前接收的数据
+    void N20Click();      // 打开已保存的接收区数据
+    void N21Click();      // 保存当前发送的数据
+    void N22Click();      // 打开已保存的发送区数据
+    void N2Click();       // 帮助
+    void N7Click();       // 官方网站
+    void N8Click();       // 官方博客
+    void N3Click();       // 关于
+    void SendFileClick(); // 发送文件…
+    // The progress window of the file send under way, if any.
+    FileSendDialog* FileSendWindow() const { return m_fileSend.get(); }
 
     comm::TComm& Comm1() { return *m_comm; }
     MonitorPane& Monitor() { return *m_monitor; }
@@ -231,6 +237,9 @@ private:
     void StopTimer2();
     void EchoCommand(const QString& text);
     bool QueueCommand(const QList<QByteArray>& requests); // false: refused, and told
+    void RefuseUnencodable(char32_t character);
+    void BuildFileSend();
+    void FileSendEnded(FileSendDialog& dialog, FileSendEnd end);
     void ClearWriteStallShown();
     void ReportLogFailure(const QString& message);
     void RefreshCounterPanels();
@@ -268,6 +277,7 @@ private:
     RadioGroup* m_frameSplitting = nullptr;     // RadioGroup3
     QCheckBox* m_autoSend = nullptr;            // CheckBox1
     QCheckBox* m_timeStamps = nullptr;          // CheckBox2
+    QComboBox* m_lineEnding = nullptr;          // ComboBoxLineEnding ("换行符")
     QLineEdit* m_period = nullptr;              // LabeledEdit1
     QLineEdit* m_readInterval = nullptr;        // LabeledEdit2
     QComboBox* m_crcVariant = nullptr;          // ComboBox1
@@ -289,6 +299,11 @@ private:
     // The line: its modem-line row, and its errors told in the system pane.
     ModemLinesRow* m_modemLines = nullptr;
     LineErrorTeller* m_lineErrors = nullptr;
+    // "发送文件…": its menu item, the send under way (deleted before the port component is), and
+    // the folder its dialog opens in.
+    QAction* m_sendFileAction = nullptr;
+    std::unique_ptr<FileSendDialog> m_fileSend;
+    QString m_sendFileFolder;
 };
 
 } // namespace app

@@ -2,6 +2,8 @@
 // The main window's keys of section "Setting": what they hold, their defaults, and the orders
 // in which the window reads and writes them (the eleven the Windows program shares, then the
 // ones of this program).
+#include "app/LineEndings.h"
+
 #include <QString>
 
 namespace core {
@@ -19,10 +21,11 @@ struct MainSettings {
     int txEncoding = 0;
     int rxEncoding = 0;
     bool timeStamps = true;
-    int sendMode = 1;       // RadioGroup1: 0 TXT, 1 HEX
-    int receiveMode = 1;    // RadioGroup2: 0 TXT, 1 HEX
-    int frameSplitting = 1; // RadioGroup3: 0 newline, 1 interval
-    bool reconnect = false; // CheckBoxReconnect
+    int sendMode = 1;                           // RadioGroup1: 0 TXT, 1 HEX
+    int receiveMode = 1;                        // RadioGroup2: 0 TXT, 1 HEX
+    int frameSplitting = 1;                     // RadioGroup3: 0 newline, 1 interval
+    bool reconnect = false;                     // CheckBoxReconnect
+    LineEnding lineEnding = kDefaultLineEnding; // ComboBoxLineEnding
 
     bool operator==(const MainSettings&) const = default;
 };

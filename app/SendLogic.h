@@ -39,6 +39,8 @@ HexSendDecision DecideHexSend(const QString& paneText);
 inline const QString kPortNotOpenMessage = QStringLiteral("请先打开串口！");
 inline const QString kBlankSendMessage = QStringLiteral("发送内容不能为空！");
 inline const QString kBadHexMessage = QStringLiteral("十六进制输入格式有误！");
+// A character the send encoding has no form for: the character, then the encoding's name.
+inline const QString kUnencodableMessage = QStringLiteral("发送内容中的字符 %1 无法用 %2 编码，指令未发出！");
 inline const QString kInfoCaption = QStringLiteral("信息提示：");
 inline const QString kInputErrorCaption = QStringLiteral("输入错误");
 
