@@ -99,6 +99,7 @@ struct MainWindowOptions {
     MonitorLimits monitorLimits;
     std::shared_ptr<comm::SerialDeviceFactory> deviceFactory; // empty: the platform's devices
     QString deviceFolder = QStringLiteral("/dev");            // where a lost adapter's new node is looked for
+    // The clock of a file send's rate and time left.
     std::function<std::chrono::steady_clock::time_point()> fileSendClock = std::chrono::steady_clock::now;
 };
 
@@ -151,21 +152,23 @@ public:
     void AttachWindow(SecondaryWindow which, QWidget& window, std::function<void()> present = {});
 
     // Menu and button commands.
-    void N1Click();       // 退出
-    void N4Click();       // 清空监视区
-    void N5Click();       // 清空发送区
-    void N26Click();      // 清空计数器
-    void N14Click();      // 记事本
-    void N15Click();      // 计算器
-    void N19Click();      // 保存当前接收的数据
-    void N20Click();      // 打开已保存的接收区数据
-    void N21Click();      // 保存当前发送的数据
-    void N22Click();      // 打开已保存的发送区数据
-    void N2Click();       // 帮助
-    void N7Click();       // 官方网站
-    void N8Click();       // 官方博客
-    void N3Click();       // 关于
-    void SendFileClick(); // 发送文件…
+    void N1Click();  // 退出
+    void N4Click();  // 清空监视区
+    void N5Click();  // 清空发送区
+    void N26Click(); // 清空计数器
+    void N14Click(); // 记事本
+    void N15Click(); // 计算器
+    void N19Click(); // 保存当前接收的数据
+    void N20Click(); // 打开已保存的接收区数据
+    void N21Click(); // 保存当前发送的数据
+    void N22Click(); // 打开已保存的发送区数据
+    void N2Click();  // 帮助
+    void N7Click();  // 官方网站
+    void N8Click();  // 官方博客
+    void N3Click();  // 关于
+
+    // 发送文件…
+    void SendFileClick();
     // The progress window of the file send under way, if any.
     FileSendDialog* FileSendWindow() const { return m_fileSend.get(); }
 
