@@ -233,7 +233,12 @@ TEST_F(SendFileTest, TheFileGoesOutUnchangedWithProgressAndCountsAsOneCommand) {
     QObject::connect(&Dialog()->Sender(), &app::FileSender::progressed, Dialog(),
                      [&] { progress.append(Window().FileSendWindow()->Sender().Written()); });
     Pump(200);
-    EXPECT_LT(Dialog()->Sender().Queued(), 1024 * 1024) << "the file is read as it goes, not whole";
+    // The line backed up: what waits in the port is not counted as sent, and no more waits than
+    // the window (the file is read as it goes, not whole).
+    const app::FileSender& sender = Dialog()->Sender();
+    EXPECT_GT(sender.Written(), 0);
+    EXPECT_GT(sender.Queued(), sender.Written());
+    EXPECT_LE(sender.Queued() - sender.Written(), app::kMaxFileSendWindow);
 
     device.setReading(true);
     ASSERT_TRUE(WaitUntil([&] { return SendEnded(); }, 60000));
