@@ -20,7 +20,7 @@ enum class FileSendEnd {
 // taken back, so a cancel takes effect once the window has gone out: about kFileSendLatency of
 // line time. The window also bounds how much of the file is in memory.
 inline constexpr std::chrono::milliseconds kFileSendLatency{250};
-inline constexpr qint64 kMinFileSendWindow = 1024;
+inline constexpr qint64 kMinFileSendWindow = 256; // one request of the least size
 // Half the writer's queue bound (comm/WriteQueue.h): room is left for the other senders.
 inline constexpr qint64 kMaxFileSendWindow = 512 * 1024;
 // How often the sender collects finished requests and queues more.

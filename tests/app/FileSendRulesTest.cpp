@@ -12,8 +12,8 @@ using namespace std::chrono_literals;
 // its baud rate (a pseudo-terminal, a USB adapter) is found out by the window doubling.
 TEST(FileSendRulesTest, WindowFollowsTheLine) {
     EXPECT_EQ(InitialFileSendWindow(115200), 2880); // 11 520 bytes a second, a quarter of it
-    EXPECT_EQ(InitialFileSendWindow(9600), 1024);   // 240 is below the least window
-    EXPECT_EQ(InitialFileSendWindow(0), 1024);
+    EXPECT_EQ(InitialFileSendWindow(9600), 256);    // 240 is below the least window
+    EXPECT_EQ(InitialFileSendWindow(0), 256);
     EXPECT_EQ(InitialFileSendWindow(100000000), 512 * 1024);
 
     const struct {
@@ -27,8 +27,8 @@ TEST(FileSendRulesTest, WindowFollowsTheLine) {
         {"drained doubles up to the bound", 400 * 1024, true, 0, 512 * 1024},
         {"busy: a quarter second of the rate", 100000, false, 11520, 2880},
         {"busy at a fast rate", 2880, false, 1000000, 250000},
-        {"busy and slow keeps the least window", 4096, false, 960, 1024},
-        {"no rate known yet", 4096, false, 0, 1024},
+        {"busy and slow keeps the least window", 4096, false, 600, 256},
+        {"no rate known yet", 4096, false, 0, 256},
         {"beyond the bound", 4096, false, 1e9, 512 * 1024},
     };
     for (const auto& c : cases)
@@ -36,6 +36,7 @@ TEST(FileSendRulesTest, WindowFollowsTheLine) {
 }
 
 TEST(FileSendRulesTest, ChunksAreAQuarterOfTheWindowWithinTheRequestBounds) {
+    EXPECT_EQ(FileSendChunkSize(256), 256);
     EXPECT_EQ(FileSendChunkSize(1024), 256);
     EXPECT_EQ(FileSendChunkSize(2880), 720);
     EXPECT_EQ(FileSendChunkSize(512 * 1024), 65535);
