@@ -1,9 +1,22 @@
 #include "app/Controls.h"
 
+#include "app/LineEndings.h"
+
+#include <QComboBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace app {
+
+QComboBox* MakeLineEndingList(QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QStringLiteral("ComboBoxLineEnding"));
+    list->addItems(LineEndingNames());
+    list->setCurrentIndex(static_cast<int>(kDefaultLineEnding));
+    list->setAccessibleName(QStringLiteral("换行符"));
+    list->setToolTip(kLineEndingHint);
+    return list;
+}
 
 RadioGroup::RadioGroup(const QString& objectName, const QString& title, const QStringList& items,
                        QWidget* parent)

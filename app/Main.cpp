@@ -3,6 +3,8 @@
 #include "app/AutoSend.h"
 #include "app/Controls.h"
 #include "app/DataFiles.h"
+#include "app/FileSendDialog.h"
+#include "app/LineEndings.h"
 #include "app/LineErrorTeller.h"
 #include "app/LineTexts.h"
 #include "app/MainSettings.h"
@@ -24,6 +26,7 @@
 #include "crc/TextCodec.h"
 #include "crc/Unit_CRC.h"
 #include "datalog/LogDatabase.h"
+#include "tools/EncodingWindow.h"
 #include "ui/ChecksumCommands.h"
 #include "ui/CloseQuestion.h"
 #include "ui/Guarded.h"
@@ -82,6 +85,7 @@ TForm1::TForm1(Options options)
     setWindowTitle(core::kApplicationTitle);
     ApplyMainWindowPortDefaults(*m_comm);
     BuildControls();
+    BuildFileSend();
     ConnectHandlers();
     ShowPortState(false);
     CentreOnScreen();
@@ -175,6 +179,7 @@ void TForm1::ApplySettings(const MainSettings& settings) {
     m_frameSplitting->SetItemIndex(settings.frameSplitting);
     m_timeStamps->setChecked(settings.timeStamps);
     m_reconnect->setChecked(settings.reconnect);
+    m_lineEnding->setCurrentIndex(static_cast<int>(settings.lineEnding));
 }
 
 MainSettings TForm1::CurrentSettings() const {
@@ -191,6 +196,7 @@ MainSettings TForm1::CurrentSettings() const {
     settings.receiveMode = m_receiveMode->ItemIndex();
     settings.frameSplitting = m_frameSplitting->ItemIndex();
     settings.reconnect = m_reconnect->isChecked();
+    settings.lineEnding = LineEndingFromIndex(m_lineEnding->currentIndex());
     return settings;
 }
 
@@ -272,15 +278,31 @@ void TForm1::Button5Click() {
 }
 
 // A command is echoed and counted only when the port took all of its requests; an empty one
-// writes nothing and is echoed and counted all the same.
+// writes nothing and is echoed and counted all the same. The echo shows the text as typed.
 void TForm1::SendStr(const QString& text) {
-    const bool unicode = m_txEncoding == crc::kEncodingUnicode;
-    const QByteArray bytes = crc::EncodeText(text, m_txEncoding);
-    // Both encodings go out as plain bytes; UTF-16 pieces stay even so no unit is split.
-    const QList<QByteArray> requests = SplitWriteRequests(bytes, unicode);
+    const LineEnding ending = LineEndingFromIndex(m_lineEnding->currentIndex());
+    const crc::EncodedText encoded = crc::EncodeText(ConvertLineBreaks(text, ending), m_txEncoding);
+    if (encoded.refused) {
+        RefuseUnencodable(*encoded.refused);
+        return;
+    }
+    // Every encoding goes out as plain bytes; UTF-16 pieces stay even so no unit is split.
+    const bool utf16 = m_txEncoding == crc::kEncodingUnicode || m_txEncoding == crc::kEncodingUtf16BE;
+    const QList<QByteArray> requests = SplitWriteRequests(encoded.bytes, utf16);
     if (!requests.isEmpty() && !QueueCommand(requests))
         return;
     EchoCommand(text);
+}
+
+// Counted as refused, so an automatic sender whose tick this was stops; the box comes after the
+// sender has returned, so its event loop never runs a further tick of the same text.
+void TForm1::RefuseUnencodable(char32_t character) {
+    m_refusedSends.refusedUnqueued();
+    const QString message =
+        kUnencodableMessage.arg(crc::DescribeCharacter(character),
+                                tools::EncodingText(m_txEncoding).value_or(tools::EncodingText(0).value()));
+    QTimer::singleShot(0, this,
+                       [message] { ui::ShowMessage(message, kInputErrorCaption, ui::MessageIcon::Warning); });
 }
 
 void TForm1::SendHexStr(const QString& canonicalHex) {

@@ -53,6 +53,8 @@ using monitor::MonitorLimits;
 using monitor::MonitorPane;
 
 class RadioGroup;
+class FileSendDialog;
+enum class FileSendEnd;
 class LineErrorTeller;
 class ModemLinesRow;
 enum class DataFileKind;
@@ -100,6 +102,8 @@ struct MainWindowOptions {
     MonitorLimits monitorLimits;
     std::shared_ptr<comm::SerialDeviceFactory> deviceFactory; // empty: the platform's devices
     QString deviceFolder = QStringLiteral("/dev");            // where a lost adapter's new node is looked for
+    // The clock of a file send's rate and time left.
+    std::function<std::chrono::steady_clock::time_point()> fileSendClock = std::chrono::steady_clock::now;
 };
 
 class TForm1 : public QMainWindow, public core::MainWindowAccess {
@@ -165,6 +169,11 @@ public:
     void N7Click();  // 官方网站
     void N8Click();  // 官方博客
     void N3Click();  // 关于
+
+    // 发送文件…
+    void SendFileClick();
+    // The progress window of the file send under way, if any.
+    FileSendDialog* FileSendWindow() const { return m_fileSend.get(); }
 
     comm::TComm& Comm1() { return *m_comm; }
     MonitorPane& Monitor() { return *m_monitor; }
@@ -234,6 +243,9 @@ private:
     void StopTimer2();
     void EchoCommand(const QString& text);
     bool QueueCommand(const QList<QByteArray>& requests); // false: refused, and told
+    void RefuseUnencodable(char32_t character);
+    void BuildFileSend();
+    void FileSendEnded(FileSendDialog& dialog, FileSendEnd end);
     void ClearWriteStallShown();
     void ReportLogFailure(const QString& message);
     void RefreshCounterPanels();
@@ -271,6 +283,7 @@ private:
     RadioGroup* m_frameSplitting = nullptr;     // RadioGroup3
     QCheckBox* m_autoSend = nullptr;            // CheckBox1
     QCheckBox* m_timeStamps = nullptr;          // CheckBox2
+    QComboBox* m_lineEnding = nullptr;          // ComboBoxLineEnding ("换行符")
     QLineEdit* m_period = nullptr;              // LabeledEdit1
     QLineEdit* m_readInterval = nullptr;        // LabeledEdit2
     QComboBox* m_crcVariant = nullptr;          // ComboBox1
@@ -292,6 +305,11 @@ private:
     // The line: its modem-line row, and its errors told in the system pane.
     ModemLinesRow* m_modemLines = nullptr;
     LineErrorTeller* m_lineErrors = nullptr;
+    // "发送文件…": its menu item, the send under way (deleted before the port component is), and
+    // the folder its dialog opens in.
+    QAction* m_sendFileAction = nullptr;
+    std::unique_ptr<FileSendDialog> m_fileSend;
+    QString m_sendFileFolder;
 };
 
 } // namespace app

@@ -2,6 +2,8 @@
 // The main window's keys of section "Setting": what they hold, their defaults, and the orders
 // in which the window reads and writes them (the eleven the Windows program shares, then the
 // ones of this program).
+#include "app/LineEndings.h"
+
 #include <QString>
 
 namespace core {
@@ -23,6 +25,9 @@ struct MainSettings {
     int receiveMode = 1;    // RadioGroup2: 0 TXT, 1 HEX
     int frameSplitting = 1; // RadioGroup3: 0 newline, 1 interval
     bool reconnect = false; // CheckBoxReconnect
+
+    // ComboBoxLineEnding
+    LineEnding lineEnding = kDefaultLineEnding;
 
     bool operator==(const MainSettings&) const = default;
 };

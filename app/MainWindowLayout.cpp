@@ -4,6 +4,7 @@
 
 #include "app/AutoSend.h"
 #include "app/Controls.h"
+#include "app/LineEndings.h"
 #include "app/ModemLinesRow.h"
 #include "app/PortListView.h"
 #include "core/AutoSender.h"
@@ -238,6 +239,9 @@ QWidget* TForm1::BuildCommandControlGroup() {
     m_crc16Button = new QPushButton(QStringLiteral("+CRC16"), group);
     m_crc16Button->setObjectName(QStringLiteral("Button7"));
     grid->addWidget(m_crc16Button, 4, 2);
+    m_lineEnding = MakeLineEndingList(group);
+    grid->addWidget(BuddyLabel(kLineEndingLabel, m_lineEnding, group), 5, 0);
+    grid->addWidget(m_lineEnding, 5, 1, 1, 2);
     return group;
 }
 

@@ -4,10 +4,8 @@
 #include "crc/Unit_CRC.h"
 
 #include <QApplication>
-#include <clocale>
 
 int main(int argc, char* argv[]) {
-    std::setlocale(LC_ALL, ""); // the locale's character set is the "ASCII" text encoding
     crc::BuildCRCTables();
     QApplication application(argc, argv);
     // An ASCII name, so the user's configuration folder gets a proper name.

@@ -35,6 +35,9 @@ public:
     // The line to tell, or nothing when this run was told the reason just now.
     std::optional<QString> refused(comm::WriteQueueStatus status, core::Throttle::TimePoint now);
     void accepted();
+    // A command refused before it reached the port (its text has a character the send encoding
+    // cannot carry): counted like the others, told by its own message.
+    void refusedUnqueued() { ++m_count; }
     std::uint64_t count() const { return m_count; }
 
 private:

@@ -22,9 +22,10 @@ public:
     virtual std::uint64_t LastWriteRequest() const = 0;
     virtual bool WriteRequestFinished(std::uint64_t request) const = 0;
 
-    // The only ways any window sends: text in the current send encoding, or canonical
-    // hexadecimal command text byte by byte. Both echo into the monitor pane and count, but
-    // only a command the port took whole.
+    // The only ways any window sends: text in the current send encoding, its line breaks as
+    // the main window's "换行符" says, or canonical hexadecimal command text byte by byte. Both
+    // echo into the monitor pane and count, but only a command the port took whole; text with a
+    // character the encoding cannot carry is refused with a message.
     virtual void SendStr(const QString& text) = 0;
     virtual void SendHexStr(const QString& canonicalHex) = 0;
     // Commands the port refused since the window was made (port closed or failed, queue full):
@@ -35,7 +36,8 @@ public:
     // Qt SQL connection name of the log database ("" when the log could not be opened).
     virtual QString LogConnectionName() const = 0;
 
-    // Send and receive encodings: 0 ASCII (the locale's character set), 1 UNICODE (UTF-16LE).
+    // Send and receive encodings: crc::TextEncoding (0 ASCII, that is GBK; 1 UNICODE, that is
+    // UTF-16LE; then UTF-8, Latin-1 and UTF-16BE).
     virtual int TXEncoding() const = 0;
     virtual int RXEncoding() const = 0;
     virtual void SetTXEncoding(int encoding) = 0;

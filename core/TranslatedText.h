@@ -5,6 +5,7 @@
 // (the same context twice: lupdate reads the second, the program the first).
 #include <QCoreApplication>
 #include <QString>
+#include <utility>
 
 namespace core {
 
@@ -15,6 +16,10 @@ struct TranslatedText {
     QString text() const { return QCoreApplication::translate(context, source); }
     // Read where a QString is wanted, it is the text in the chosen language.
     operator QString() const { return text(); }
+    template <typename... Args>
+    QString arg(Args&&... args) const {
+        return text().arg(std::forward<Args>(args)...);
+    }
 };
 
 } // namespace core

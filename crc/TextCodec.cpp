@@ -1,7 +1,9 @@
 #include "crc/TextCodec.h"
 
+#include <QList>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
@@ -132,6 +134,36 @@ std::optional<QByteArray> EncodeUtf16Input(const QString& text, const QByteArray
     });
 }
 
+// The first surrogate without its partner, if any: no encoding has a form for it.
+std::optional<char32_t> FirstLoneSurrogate(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text[i];
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (unit.isSurrogate())
+            return unit.unicode();
+    }
+    return std::nullopt;
+}
+
+QByteArray SwapByteOrder(QByteArray bytes) {
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        std::swap(bytes[i], bytes[i + 1]);
+    return bytes;
+}
+
+// GBK has no state between characters, so the character that keeps a text from encoding is the
+// first one that does not encode on its own.
+char32_t FirstCharacterWithoutGbkForm(const QString& text) {
+    const QList<uint> characters = text.toUcs4();
+    for (const uint character : characters) {
+        const char32_t code = character;
+        if (!EncodeGbkStrict(QString::fromUcs4(&code, 1)))
+            return code;
+    }
+    return kReplacementCharacter;
+}
+
 } // namespace
 
 QByteArray LocaleCharset() {
@@ -188,12 +220,51 @@ QString DecodeUtf16LE(QByteArrayView bytes) {
     return text;
 }
 
-QByteArray EncodeText(const QString& text, int encoding) {
-    return encoding == kEncodingUnicode ? EncodeUtf16LE(text) : EncodeAnsi(text);
+EncodedText EncodeText(const QString& text, int encoding) {
+    if (const std::optional<char32_t> lone = FirstLoneSurrogate(text))
+        return {{}, lone};
+    switch (encoding) {
+    case kEncodingUnicode:
+        return {EncodeUtf16LE(text), std::nullopt};
+    case kEncodingUtf16BE:
+        return {SwapByteOrder(EncodeUtf16LE(text)), std::nullopt};
+    case kEncodingUtf8:
+        return {text.toUtf8(), std::nullopt};
+    case kEncodingLatin1:
+        if (const auto wide =
+                std::find_if(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
+            wide != text.end())
+            return {{}, QStringView(text).sliced(wide - text.begin()).toUcs4().value(0)};
+        return {text.toLatin1(), std::nullopt};
+    default:
+        if (std::optional<QByteArray> bytes = EncodeGbkStrict(text))
+            return {std::move(*bytes), std::nullopt};
+        return {{}, FirstCharacterWithoutGbkForm(text)};
+    }
+}
+
+QString DescribeCharacter(char32_t character) {
+    QString description =
+        QStringLiteral("U+%1").arg(static_cast<uint>(character), 4, 16, QLatin1Char('0')).toUpper();
+    const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
+    if (!surrogate && QChar::isPrint(character))
+        description += QStringLiteral(" \u201C%1\u201D").arg(QString::fromUcs4(&character, 1));
+    return description;
 }
 
 QString DecodeText(QByteArrayView bytes, int encoding) {
-    return encoding == kEncodingUnicode ? DecodeUtf16LE(bytes) : DecodeAnsi(bytes);
+    switch (encoding) {
+    case kEncodingUnicode:
+        return DecodeUtf16LE(bytes);
+    case kEncodingUtf16BE:
+        return DecodeUtf16LE(SwapByteOrder(bytes.first(bytes.size() & ~qsizetype(1)).toByteArray()));
+    case kEncodingUtf8:
+        return QString::fromUtf8(bytes);
+    case kEncodingLatin1:
+        return QString::fromLatin1(bytes);
+    default:
+        return DecodeGbk(bytes);
+    }
 }
 
 std::optional<QByteArray> EncodeGbkStrict(const QString& text) {

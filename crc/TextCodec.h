@@ -1,7 +1,8 @@
 #pragma once
 // Text <-> bytes for the send and receive paths and for the settings files, through glibc's
-// iconv. "ASCII" is the character set of the user's locale (nl_langinfo(CODESET) after
-// setlocale(LC_ALL, "")); "UNICODE" is UTF-16LE.
+// iconv. The send and receive encodings never follow the locale: "ASCII" is GBK (code page
+// 936), what the Windows program's "ASCII" is on the Chinese systems it comes from, and
+// "UNICODE" is UTF-16LE. The locale's set serves the saved pane files only.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -9,7 +10,17 @@
 
 namespace crc {
 
-enum TextEncoding { kEncodingAscii = 0, kEncodingUnicode = 1 };
+// The values of TXEncoding and RXEncoding as stored in the settings file. The Windows program
+// knows 0 and 1; the others come after them so that stored values keep their meaning. Any
+// other value means ASCII.
+enum TextEncoding {
+    kEncodingAscii = 0,   // GBK
+    kEncodingUnicode = 1, // UTF-16LE
+    kEncodingUtf8 = 2,
+    kEncodingLatin1 = 3, // ISO-8859-1
+    kEncodingUtf16BE = 4,
+};
+inline constexpr int kEncodingCount = 5;
 
 // The locale's character set name, e.g. "UTF-8" or "GBK".
 QByteArray LocaleCharset();
@@ -28,8 +39,19 @@ QByteArray EncodeUtf16LE(const QString& text);
 // An odd last byte is dropped; a lone surrogate becomes U+FFFD.
 QString DecodeUtf16LE(QByteArrayView bytes);
 
-// Encoding 1 is UTF-16LE; every other value the locale's set.
-QByteArray EncodeText(const QString& text, int encoding);
+// Text in a send encoding: its bytes, or the first character the encoding has no form for
+// (a lone surrogate has none in any of them). Nothing is ever replaced by "?".
+struct EncodedText {
+    QByteArray bytes;
+    std::optional<char32_t> refused;
+};
+EncodedText EncodeText(const QString& text, int encoding);
+// "U+00E9 “é”": how a message names a character (a surrogate or a control character
+// without its glyph).
+QString DescribeCharacter(char32_t character);
+
+// Decoding never fails: bytes that do not decode become U+FFFD, and an odd last byte of
+// UTF-16 is dropped.
 QString DecodeText(QByteArrayView bytes, int encoding);
 
 // GBK (code page 936) for the settings files: nullopt when a character has no GBK form that

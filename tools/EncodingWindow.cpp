@@ -5,6 +5,7 @@
 #include "core/SettingsKeys.h"
 #include "core/SettingsLocation.h"
 #include "crc/HexText.h"
+#include "crc/TextCodec.h"
 #include "ui/Guarded.h"
 #include "ui/WindowPlacement.h"
 
@@ -19,26 +20,30 @@
 namespace tools {
 namespace {
 
-const QString kAscii = QStringLiteral("ASCII");
-const QString kUnicode = QStringLiteral("UNICODE");
+// "ASCII" is GBK, as on the Chinese systems the Windows program comes from.
+const QString kListHint =
+    QStringLiteral("ASCII：GBK（代码页936）；UNICODE：UTF-16LE；UTF-16BE：高字节在前。");
 
 } // namespace
 
+QStringList EncodingTexts() {
+    static_assert(crc::kEncodingCount == 5);
+    return {QStringLiteral("ASCII"), QStringLiteral("UNICODE"), QStringLiteral("UTF-8"),
+            QStringLiteral("Latin-1"), QStringLiteral("UTF-16BE")};
+}
+
 std::optional<QString> EncodingText(int encoding) {
-    if (encoding == 0)
-        return kAscii;
-    if (encoding == 1)
-        return kUnicode;
-    return std::nullopt;
+    const QStringList texts = EncodingTexts();
+    if (encoding < 0 || encoding >= texts.size())
+        return std::nullopt;
+    return texts[encoding];
 }
 
 std::optional<int> EncodingFromText(const QString& text) {
-    const QString choice = crc::TrimBlanks(text);
-    if (choice == kAscii)
-        return 0;
-    if (choice == kUnicode)
-        return 1;
-    return std::nullopt;
+    const qsizetype index = EncodingTexts().indexOf(crc::TrimBlanks(text));
+    if (index < 0)
+        return std::nullopt;
+    return static_cast<int>(index);
 }
 
 TForm7::TForm7(core::MainWindowAccess& mainWindow, QWidget* parent)
@@ -66,9 +71,13 @@ TForm7::TForm7(core::MainWindowAccess& mainWindow, QWidget* parent)
         list->setObjectName(QString::fromLatin1(rowDesc.name));
         list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);
-        list->addItems({kAscii, kUnicode});
+        list->addItems(EncodingTexts());
         list->setCurrentIndex(0);
-        grid->addWidget(new QLabel(rowDesc.label, group), row, 0);
+        list->setToolTip(kListHint);
+        list->setAccessibleName(rowDesc.label);
+        auto* label = new QLabel(rowDesc.label, group);
+        label->setBuddy(list);
+        grid->addWidget(label, row, 0);
         grid->addWidget(list, row, 1);
         *rowDesc.list = list;
         ++row;

@@ -2,6 +2,7 @@
 // "字符编码设置": chooses the main window's send encoding (TXEncoding) and receive decoding
 // (RXEncoding) and stores both in the settings file.
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 
@@ -13,10 +14,13 @@ class MainWindowAccess;
 
 namespace tools {
 
-// The list text for a stored encoding: "ASCII" for 0, "UNICODE" for 1, nothing otherwise.
+// The lists' texts in the order of the stored values (crc::TextEncoding): "ASCII" and
+// "UNICODE", then the ones the Windows program does not have.
+QStringList EncodingTexts();
+// The list text for a stored encoding; nothing for a value outside the list.
 std::optional<QString> EncodingText(int encoding);
-// The encoding a list text chooses once blanks around it are dropped: exactly "ASCII" or
-// "UNICODE" (case matters); anything else chooses nothing.
+// The encoding a list text chooses once blanks around it are dropped: exactly one of the
+// lists' texts (case matters); anything else chooses nothing.
 std::optional<int> EncodingFromText(const QString& text);
 
 class TForm7 final : public QWidget {

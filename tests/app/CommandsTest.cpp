@@ -296,7 +296,7 @@ TEST_F(CommandsTest, AttachedWindowsGetTheirMenuItemsInPlace) {
     Window().AttachWindow(app::SecondaryWindow::SineGenerator, sine);
     EXPECT_EQ(MenuTexts("工具(&T)"),
               (QStringList{"记事本", "计算器", "长度单位换算", "保存当前接收的数据", "打开已保存的接收区数据",
-                           "保存当前发送的数据", "打开已保存的发送区数据"}));
+                           "保存当前发送的数据", "打开已保存的发送区数据", "-", "发送文件…"}));
     EXPECT_EQ(MenuTexts("波形发生器(&W)"), (QStringList{"正弦波发生器", "余弦波发生器"}));
     EXPECT_EQ(MenuTexts("帮助(&H)"), (QStringList{"帮助", "-", "官方网站", "官方博客", "-", "关于"}));
 

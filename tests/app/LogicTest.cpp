@@ -46,20 +46,39 @@ TEST(MainSettingsTest, EmptyStoreGivesEveryDefault) {
     EXPECT_EQ(read.receiveMode, 1);
     EXPECT_EQ(read.frameSplitting, 1);
     EXPECT_FALSE(read.reconnect);
+    EXPECT_EQ(read.lineEnding, app::LineEnding::CrLf);
 }
 
 TEST(MainSettingsTest, RoundTripsEveryKeyInTheClosingOrder) {
     QTemporaryDir dir;
     core::ProfileStore store(dir.filePath(QStringLiteral("vorfi.dll")));
     app::MainSettings written{
-        QStringLiteral("ttyUSB3"), QStringLiteral("9600"), 2, 1, 2, 1, 1, false, 0, 0, 0, true};
+        QStringLiteral("ttyUSB3"), QStringLiteral("9600"), 2, 1, 2, 1, 1, false, 0, 0, 0, true,
+        app::LineEnding::Cr};
     app::WriteMainSettings(store, written);
     EXPECT_EQ(app::ReadMainSettings(store), written);
     // The Windows program's eleven keys first, then this program's own.
-    EXPECT_EQ(KeysInFileOrder(store.filePath()),
-              (QStringList{"ADAAREFTDPNAG", "ADABREFTDFSAG", "ADAAREFPPFSAG", "ADAARBZTDFSAG",
-                           "ADAARSBTDFSAG", "ADAAREFTDFSAG", "ADAAREFRDFSAG", "ADAACCFDDFSAG",
-                           "ADAAREFDDFSAG", "ADABREFDDFSAG", "ADACREFDDFSAG", "AUTORECONNECT"}));
+    EXPECT_EQ(
+        KeysInFileOrder(store.filePath()),
+        (QStringList{"ADAAREFTDPNAG", "ADABREFTDFSAG", "ADAAREFPPFSAG", "ADAARBZTDFSAG", "ADAARSBTDFSAG",
+                     "ADAAREFTDFSAG", "ADAAREFRDFSAG", "ADAACCFDDFSAG", "ADAAREFDDFSAG", "ADABREFDDFSAG",
+                     "ADACREFDDFSAG", "AUTORECONNECT", "LINEENDING"}));
+}
+
+TEST(MainSettingsTest, AStoredLineEndingOutsideTheListGivesTheDefault) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("vorfi.dll"));
+    using app::LineEnding;
+    const struct {
+        const char* stored;
+        LineEnding read;
+    } cases[] = {{"0", LineEnding::CrLf}, {"1", LineEnding::Lf},   {"2", LineEnding::Cr},
+                 {"3", LineEnding::None}, {"4", LineEnding::CrLf}, {"-1", LineEnding::CrLf},
+                 {"x", LineEnding::CrLf}};
+    for (const auto& c : cases) {
+        testsupport::WriteFileBytes(path, QByteArray("[Setting]\r\nLINEENDING=") + c.stored + "\r\n");
+        EXPECT_EQ(app::ReadMainSettings(core::ProfileStore(path)).lineEnding, c.read) << c.stored;
+    }
 }
 
 TEST(MainSettingsTest, ReadsHexadecimalIntegers) {

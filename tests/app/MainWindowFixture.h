@@ -81,6 +81,7 @@ protected:
     testsupport::PtyPair m_pty;
     std::shared_ptr<RecordingDeviceFactory> m_devices = std::make_shared<RecordingDeviceFactory>();
     monitor::MonitorLimits m_monitorLimits; // of the window CreateWindow makes
+    std::function<std::chrono::steady_clock::time_point()> m_fileSendClock; // empty: the steady clock
     int m_quitCalls = 0;
     std::unique_ptr<app::TForm1> m_window;
 };

@@ -117,11 +117,11 @@ TEST_F(MainWindowTest, YesWritesEveryKeyNoWritesNothing) {
     EXPECT_TRUE(Window().close());
     EXPECT_EQ(m_quitCalls, 1);
     const QByteArray written = testsupport::ReadFileBytes(SettingsPath());
-    EXPECT_EQ(written.count('='), 12);
+    EXPECT_EQ(written.count('='), 13);
     for (const char* line :
          {"ADAAREFTDPNAG=COM1", "ADABREFTDFSAG=115200", "ADAAREFPPFSAG=0", "ADAARBZTDFSAG=3",
           "ADAARSBTDFSAG=0", "ADAAREFTDFSAG=0", "ADAAREFRDFSAG=0", "ADAACCFDDFSAG=1", "ADAAREFDDFSAG=1",
-          "ADABREFDDFSAG=1", "ADACREFDDFSAG=1", "AUTORECONNECT=0"})
+          "ADABREFDDFSAG=1", "ADACREFDDFSAG=1", "AUTORECONNECT=0", "LINEENDING=0"})
         EXPECT_TRUE(written.contains(line)) << line;
 }
 
@@ -288,7 +288,7 @@ TEST_F(MainWindowTest, TxtSendUsesTheSendEncodingAndOneRequest) {
     SetItemIndex("RadioGroup1", 0);
     SetSendPane("AB中");
     Click("Button5");
-    const QByteArray ansi = crc::EncodeText(QStringLiteral("AB中"), 0);
+    const QByteArray ansi = crc::EncodeText(QStringLiteral("AB中"), 0).bytes;
     EXPECT_EQ(m_pty.deviceRead(ansi.size()), ansi);
     Window().SetTXEncoding(1);
     SetSendPane("AB");
@@ -307,7 +307,7 @@ TEST_F(MainWindowTest, TxtSendSendsANoBreakSpaceAsTyped) {
     Window().SetTXEncoding(1);
     SetSendPane("A\u00A0B\nC");
     Click("Button5");
-    EXPECT_EQ(m_pty.deviceRead(10), QByteArray::fromHex("4100A00042000A004300"));
+    EXPECT_EQ(m_pty.deviceRead(12), QByteArray::fromHex("4100A00042000D000A004300"));
     EXPECT_EQ(MonitorText(), "TX: A\u00A0B\nC  " + kFixedStamp);
 }
 

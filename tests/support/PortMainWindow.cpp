@@ -25,8 +25,10 @@ bool PortMainWindow::Connected() const {
 }
 
 void PortMainWindow::SendStr(const QString& text) {
-    const QByteArray bytes = crc::EncodeText(text, m_tx);
-    if (!bytes.isEmpty() && m_comm.WriteCommRequests({bytes}) != comm::WriteQueueStatus::Queued) {
+    const crc::EncodedText encoded = crc::EncodeText(text, m_tx);
+    const QByteArray& bytes = encoded.bytes;
+    if (encoded.refused ||
+        (!bytes.isEmpty() && m_comm.WriteCommRequests({bytes}) != comm::WriteQueueStatus::Queued)) {
         ++refused;
         return;
     }

@@ -63,7 +63,11 @@ TEST_F(EncodingWindowTest, CreationReadsBothKeysIntoTheMainWindow) {
         const char* txText;
         const char* rxText;
     };
-    const Case cases[] = {{1, 0, "UNICODE", "ASCII"}, {0, 1, "ASCII", "UNICODE"}, {2, -1, "ASCII", "ASCII"}};
+    const Case cases[] = {{1, 0, "UNICODE", "ASCII"},
+                          {0, 1, "ASCII", "UNICODE"},
+                          {2, 4, "UTF-8", "UTF-16BE"},
+                          {3, 2, "Latin-1", "UTF-8"},
+                          {5, -1, "ASCII", "ASCII"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tx * 10 + c.rx);
         Store(c.tx, c.rx);
@@ -91,9 +95,12 @@ TEST_F(EncodingWindowTest, OkTakesTheTrimmedListTextsAndWritesBothKeys) {
     };
     const Case cases[] = {
         {"untouched", 0, 0, nullptr, nullptr, 0, 0},
-        {"stored 2 shows ASCII", 2, 2, nullptr, nullptr, 0, 0},
+        {"stored 5 shows ASCII", 5, 5, nullptr, nullptr, 0, 0},
+        {"stored UTF-8 stays", 2, 2, nullptr, nullptr, 2, 2},
+        {"the choices after the Windows program's", 0, 0, "UTF-16BE", " Latin-1 ", 4, 3},
+        {"UTF-8 chosen", 1, 1, "UTF-8", "UTF-8", 2, 2},
         {"blanks around", 0, 0, "  UNICODE ", "\tUNICODE", 1, 1},
-        {"lower case changes nothing", 1, 0, "ascii", "unicode", 1, 0},
+        {"lower case changes nothing", 1, 0, "ascii", "utf-8", 1, 0},
         {"other text changes nothing", 0, 1, "GBK", "", 0, 1},
         {"back to ASCII", 1, 1, "ASCII", "ASCII", 0, 0},
     };
