@@ -103,7 +103,7 @@ void TForm1::ConnectHandlers() {
         ui::Guarded([this] {
             ui::PlainTextHolder holder(*m_sendPane);
             ui::AppendCRC16(holder, m_sendMode->ItemIndex() == 1, m_crcVariant->currentText(),
-                            kCrc16ErrorTitle);
+                            kCrc16ErrorTitle, ui::CrcByteOrder(m_crcLowByteFirst->isChecked()));
         });
     });
     connect(m_crc32Button, &QPushButton::clicked, this, [this] {
@@ -174,6 +174,7 @@ void TForm1::ApplySettings(const MainSettings& settings) {
     m_frameSplitting->SetItemIndex(settings.frameSplitting);
     m_timeStamps->setChecked(settings.timeStamps);
     m_reconnect->setChecked(settings.reconnect);
+    m_crcLowByteFirst->setChecked(settings.crcLowByteFirst);
 }
 
 MainSettings TForm1::CurrentSettings() const {
@@ -190,6 +191,7 @@ MainSettings TForm1::CurrentSettings() const {
     settings.receiveMode = m_receiveMode->ItemIndex();
     settings.frameSplitting = m_frameSplitting->ItemIndex();
     settings.reconnect = m_reconnect->isChecked();
+    settings.crcLowByteFirst = m_crcLowByteFirst->isChecked();
     return settings;
 }
 

@@ -8,6 +8,7 @@
 #include "app/PortListView.h"
 #include "core/AutoSender.h"
 #include "crc/Unit_CRC.h"
+#include "ui/ChecksumCommands.h"
 #include "ui/DigitKeyFilter.h"
 #include "ui/Guarded.h"
 #include "ui/PlainTextEdits.h"
@@ -241,6 +242,10 @@ QWidget* TForm1::BuildCommandControlGroup() {
     m_crc16Button = new QPushButton(QStringLiteral("+CRC16"), group);
     m_crc16Button->setObjectName(QStringLiteral("Button7"));
     grid->addWidget(m_crc16Button, 4, 2);
+    m_crcLowByteFirst = new QCheckBox(ui::kCrcLowByteFirstCaption, group);
+    m_crcLowByteFirst->setObjectName(QStringLiteral("CheckBoxCrcLowByteFirst"));
+    m_crcLowByteFirst->setToolTip(QStringLiteral("勾选后“+CRC16”先加低字节（Modbus RTU 的顺序）。"));
+    grid->addWidget(m_crcLowByteFirst, 5, 0, 1, 3);
     return group;
 }
 
