@@ -147,7 +147,7 @@ void TForm1::FormCreate() {
 void TForm1::EnumSerialPorts() {
     m_portName->clear();
     const QList<comm::SerialPortEntry> ports = comm::ListSerialPorts(m_options.sysfsRoot);
-    ShowPortEntries(*m_portName, ports);
+    ShowPortEntries(*m_portName, ports, DemoPortEntries());
     if (ports.isEmpty())
         m_portName->setEditText(QStringLiteral("COM1"));
     m_portListWatch->start(ports);
@@ -157,7 +157,7 @@ void TForm1::EnumSerialPorts() {
 bool TForm1::ShowPortList(const QList<comm::SerialPortEntry>& ports) {
     if (m_portName->view()->isVisible())
         return false;
-    ShowPortEntries(*m_portName, ports);
+    ShowPortEntries(*m_portName, ports, DemoPortEntries());
     return true;
 }
 

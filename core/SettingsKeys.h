@@ -25,7 +25,7 @@ inline const QString kTxEncodingKey = QStringLiteral("ADAAREFTDFSAG");
 inline const QString kRxEncodingKey = QStringLiteral("ADAAREFRDFSAG");
 
 // Keys the Windows program does not know (it leaves them alone), after its own.
-inline const QString kReconnectKey = QStringLiteral("AUTORECONNECT"); // "断线自动重连" ticked
+inline const QString kReconnectKey = QStringLiteral("AUTORECONNECT");         // "断线自动重连" ticked
 inline const QString kCrcLowByteFirstKey = QStringLiteral("CRCLOWBYTEFIRST"); // "CRC低字节在前" ticked
 
 // The data management window's record count and query range.

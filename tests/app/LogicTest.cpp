@@ -56,11 +56,11 @@ TEST(MainSettingsTest, RoundTripsEveryKeyInTheClosingOrder) {
     app::WriteMainSettings(store, written);
     EXPECT_EQ(app::ReadMainSettings(store), written);
     // The Windows program's eleven keys first, then this program's own.
-    EXPECT_EQ(KeysInFileOrder(store.filePath()),
-              (QStringList{"ADAAREFTDPNAG", "ADABREFTDFSAG", "ADAAREFPPFSAG", "ADAARBZTDFSAG",
-                           "ADAARSBTDFSAG", "ADAAREFTDFSAG", "ADAAREFRDFSAG", "ADAACCFDDFSAG",
-                           "ADAAREFDDFSAG", "ADABREFDDFSAG", "ADACREFDDFSAG", "AUTORECONNECT",
-                           "CRCLOWBYTEFIRST"}));
+    EXPECT_EQ(
+        KeysInFileOrder(store.filePath()),
+        (QStringList{"ADAAREFTDPNAG", "ADABREFTDFSAG", "ADAAREFPPFSAG", "ADAARBZTDFSAG", "ADAARSBTDFSAG",
+                     "ADAAREFTDFSAG", "ADAAREFRDFSAG", "ADAACCFDDFSAG", "ADAAREFDDFSAG", "ADABREFDDFSAG",
+                     "ADACREFDDFSAG", "AUTORECONNECT", "CRCLOWBYTEFIRST"}));
 }
 
 TEST(MainSettingsTest, ReadsHexadecimalIntegers) {
