@@ -57,8 +57,10 @@ public:
         m_matched = byte == kDemoUnplugCommand[m_matched] ? m_matched + 1
                     : byte == kDemoUnplugCommand[0]       ? 1
                                                           : 0;
-        if (m_matched == kDemoUnplugCommand.size())
+        if (m_matched == kDemoUnplugCommand.size()) {
             m_unplugAsked = true;
+            m_matched = 0;
+        }
         return QByteArray(1, byte);
     }
     bool unplugAsked() const override { return m_unplugAsked; }
@@ -252,7 +254,7 @@ bool DemoDevice::sendBreak(std::chrono::milliseconds length) {
 void DemoDevice::followDeviceLocked(time_point now) {
     if (!m_peer)
         return;
-    if (!m_peer->talks()) {
+    if (!m_peer->talks() || m_goneAt) {
         m_nextOwnLineAt.reset();
     } else if (!m_nextOwnLineAt) {
         m_nextOwnLineAt = now + kLinePeriod;

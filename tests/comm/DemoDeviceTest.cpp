@@ -295,9 +295,10 @@ TEST_F(DemoPortTest, TextLinesComeOnceASecondWhileTheirRegisterIsSet) {
 
 TEST_F(DemoPortTest, UnplugIsAHangUpAfterTheAnswerAndTheDeviceIsBackLater) {
     open(comm::kDemoEchoName);
-    ASSERT_TRUE(write("say UNPLUG"));
+    ASSERT_TRUE(write("say UNPLUGUNPLUG now"));
     ASSERT_TRUE(WaitUntil([&] { return recorder.hangups > 0; }));
-    EXPECT_EQ(recorder.received(), QByteArray("say UNPLUG")); // all of it before the hang-up
+    // All of the write is echoed before the hang-up: the device goes once its answer is out.
+    EXPECT_EQ(recorder.received(), QByteArray("say UNPLUGUNPLUG now"));
     port.StopComm();
     EXPECT_FALSE(opens(comm::kDemoEchoName));
     port.StopComm();
