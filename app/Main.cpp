@@ -108,7 +108,7 @@ void TForm1::ConnectHandlers() {
         ui::Guarded([this] {
             ui::PlainTextHolder holder(*m_sendPane);
             ui::AppendCRC16(holder, m_sendMode->ItemIndex() == 1, m_crcVariant->currentText(),
-                            kCrc16ErrorTitle);
+                            kCrc16ErrorTitle, ui::CrcByteOrder(m_crcLowByteFirst->isChecked()));
         });
     });
     connect(m_crc32Button, &QPushButton::clicked, this, [this] {
@@ -152,7 +152,7 @@ void TForm1::FormCreate() {
 void TForm1::EnumSerialPorts() {
     m_portName->clear();
     const QList<comm::SerialPortEntry> ports = comm::ListSerialPorts(m_options.sysfsRoot);
-    ShowPortEntries(*m_portName, ports);
+    ShowPortEntries(*m_portName, ports, DemoPortEntries());
     if (ports.isEmpty())
         m_portName->setEditText(QStringLiteral("COM1"));
     m_portListWatch->start(ports);
@@ -162,7 +162,7 @@ void TForm1::EnumSerialPorts() {
 bool TForm1::ShowPortList(const QList<comm::SerialPortEntry>& ports) {
     if (m_portName->view()->isVisible())
         return false;
-    ShowPortEntries(*m_portName, ports);
+    ShowPortEntries(*m_portName, ports, DemoPortEntries());
     return true;
 }
 
@@ -180,6 +180,7 @@ void TForm1::ApplySettings(const MainSettings& settings) {
     m_timeStamps->setChecked(settings.timeStamps);
     m_reconnect->setChecked(settings.reconnect);
     m_lineEnding->setCurrentIndex(static_cast<int>(settings.lineEnding));
+    m_crcLowByteFirst->setChecked(settings.crcLowByteFirst);
 }
 
 MainSettings TForm1::CurrentSettings() const {
@@ -197,6 +198,7 @@ MainSettings TForm1::CurrentSettings() const {
     settings.frameSplitting = m_frameSplitting->ItemIndex();
     settings.reconnect = m_reconnect->isChecked();
     settings.lineEnding = LineEndingFromIndex(m_lineEnding->currentIndex());
+    settings.crcLowByteFirst = m_crcLowByteFirst->isChecked();
     return settings;
 }
 

@@ -288,6 +288,7 @@ private:
     QLineEdit* m_readInterval = nullptr;        // LabeledEdit2
     QComboBox* m_crcVariant = nullptr;          // ComboBox1
     QPushButton* m_crc16Button = nullptr;       // Button7
+    QCheckBox* m_crcLowByteFirst = nullptr;     // CheckBoxCrcLowByteFirst
     QPushButton* m_startStop = nullptr;         // BitBtn1
     QPushButton* m_send = nullptr;              // Button5
     QPushButton* m_crc32Button = nullptr;       // Button8

@@ -23,6 +23,8 @@ MainSettings ReadMainSettings(const core::ProfileStore& store) {
     read.reconnect = store.ReadBool(core::kSettingSection, core::kReconnectKey, defaults.reconnect);
     read.lineEnding = LineEndingFromIndex(store.ReadInteger(core::kSettingSection, core::kLineEndingKey,
                                                             static_cast<int>(defaults.lineEnding)));
+    read.crcLowByteFirst =
+        store.ReadBool(core::kSettingSection, core::kCrcLowByteFirstKey, defaults.crcLowByteFirst);
     return read;
 }
 
@@ -41,6 +43,7 @@ void WriteMainSettings(core::ProfileStore& store, const MainSettings& settings) 
     batch.WriteInteger(core::kSettingSection, core::kFrameSplittingKey, settings.frameSplitting);
     batch.WriteBool(core::kSettingSection, core::kReconnectKey, settings.reconnect);
     batch.WriteInteger(core::kSettingSection, core::kLineEndingKey, static_cast<int>(settings.lineEnding));
+    batch.WriteBool(core::kSettingSection, core::kCrcLowByteFirstKey, settings.crcLowByteFirst);
     batch.Commit();
 }
 

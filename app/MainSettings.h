@@ -21,10 +21,11 @@ struct MainSettings {
     int txEncoding = 0;
     int rxEncoding = 0;
     bool timeStamps = true;
-    int sendMode = 1;       // RadioGroup1: 0 TXT, 1 HEX
-    int receiveMode = 1;    // RadioGroup2: 0 TXT, 1 HEX
-    int frameSplitting = 1; // RadioGroup3: 0 newline, 1 interval
-    bool reconnect = false; // CheckBoxReconnect
+    int sendMode = 1;             // RadioGroup1: 0 TXT, 1 HEX
+    int receiveMode = 1;          // RadioGroup2: 0 TXT, 1 HEX
+    int frameSplitting = 1;       // RadioGroup3: 0 newline, 1 interval
+    bool reconnect = false;       // CheckBoxReconnect
+    bool crcLowByteFirst = false; // CheckBoxCrcLowByteFirst
 
     // ComboBoxLineEnding
     LineEnding lineEnding = kDefaultLineEnding;

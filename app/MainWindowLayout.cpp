@@ -9,6 +9,7 @@
 #include "app/PortListView.h"
 #include "core/AutoSender.h"
 #include "crc/Unit_CRC.h"
+#include "ui/ChecksumCommands.h"
 #include "ui/DigitKeyFilter.h"
 #include "ui/Guarded.h"
 #include "ui/PlainTextEdits.h"
@@ -240,8 +241,12 @@ QWidget* TForm1::BuildCommandControlGroup() {
     m_crc16Button->setObjectName(QStringLiteral("Button7"));
     grid->addWidget(m_crc16Button, 4, 2);
     m_lineEnding = MakeLineEndingList(group);
-    grid->addWidget(BuddyLabel(kLineEndingLabel, m_lineEnding, group), 5, 0);
-    grid->addWidget(m_lineEnding, 5, 1, 1, 2);
+    grid->addWidget(BuddyLabel(kLineEndingLabel, m_lineEnding, group), 6, 0);
+    grid->addWidget(m_lineEnding, 6, 1, 1, 2);
+    m_crcLowByteFirst = new QCheckBox(ui::kCrcLowByteFirstCaption, group);
+    m_crcLowByteFirst->setObjectName(QStringLiteral("CheckBoxCrcLowByteFirst"));
+    m_crcLowByteFirst->setToolTip(QStringLiteral("勾选后“+CRC16”先加低字节（Modbus RTU 的顺序）。"));
+    grid->addWidget(m_crcLowByteFirst, 5, 0, 1, 3);
     return group;
 }
 

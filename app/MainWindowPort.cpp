@@ -105,6 +105,10 @@ void TForm1::BitBtn1Click() {
         ClearWriteStallShown();
         return;
     }
+    if (const std::optional<QString> problem = DemoNameProblem(m_portName->currentText())) {
+        ui::ShowMessage(*problem, kInfoCaption, ui::MessageIcon::Warning);
+        return;
+    }
     if (const comm::PortProbe probe = comm::ProbePort(m_portName->currentText()); !probe) {
         const QString devicePath =
             comm::ResolveDevicePath(comm::NormalizeCommName(m_portName->currentText()));

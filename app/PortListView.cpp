@@ -1,5 +1,7 @@
 #include "app/PortListView.h"
 
+#include "comm/DemoDevice.h"
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -14,19 +16,28 @@ QString PortEntryText(const comm::SerialPortEntry& port) {
     return description.isEmpty() ? port.name : port.name + QStringLiteral("  ") + description;
 }
 
-void ShowPortEntries(QComboBox& list, const QList<comm::SerialPortEntry>& ports) {
+QList<OfferedPort> DemoPortEntries() {
+    return {{comm::kDemoModbusName, QStringLiteral("演示设备 · Modbus 从站")},
+            {comm::kDemoEchoName, QStringLiteral("演示设备 · 回显")}};
+}
+
+void ShowPortEntries(QComboBox& list, const QList<comm::SerialPortEntry>& ports,
+                     const QList<OfferedPort>& offered) {
     const QString text = list.currentText();
     QLineEdit* field = list.lineEdit();
     const int cursor = field != nullptr ? field->cursorPosition() : 0;
     list.clear();
     const QFontMetrics metrics(list.view()->font());
     int widest = 0;
-    for (const comm::SerialPortEntry& port : ports) {
-        const QString entry = PortEntryText(port);
-        list.addItem(port.name);
+    const auto add = [&](const QString& name, const QString& entry) {
+        list.addItem(name);
         list.setItemData(list.count() - 1, entry, PortEntryDelegate::kEntryTextRole);
         widest = std::max(widest, metrics.horizontalAdvance(entry));
-    }
+    };
+    for (const comm::SerialPortEntry& port : ports)
+        add(port.name, PortEntryText(port));
+    for (const OfferedPort& port : offered)
+        add(port.name, port.entryText);
     // The drop-down is only as wide as the field unless told otherwise, and the entries are
     // longer than the names in it.
     list.view()->setMinimumWidth(widest + 2 * list.style()->pixelMetric(QStyle::PM_ScrollBarExtent));

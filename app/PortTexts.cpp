@@ -1,5 +1,8 @@
 #include "app/PortTexts.h"
 
+#include "comm/DemoDevice.h"
+#include "comm/PortKinds.h"
+
 #include <cstring>
 
 #include <QCoreApplication>
@@ -29,6 +32,13 @@ QString ProbeFailureMessage(const comm::PortProbe& probe, const QString& deviceP
                    .arg(probe.systemError);
     }
     return kProbeFailedMessage;
+}
+
+std::optional<QString> DemoNameProblem(const QString& portText) {
+    if (comm::KindOfPort(portText) != comm::PortKind::Demo || comm::IsDemoName(portText))
+        return std::nullopt;
+    return QStringLiteral("没有名为“%1”的演示设备。\n可用的演示设备：%2。")
+        .arg(portText.trimmed(), comm::DemoDeviceNames().join(QStringLiteral("、")));
 }
 
 QString PortLostLine(const QString& devicePath) {

@@ -6,6 +6,7 @@
 #include "core/TranslatedText.h"
 
 #include <QString>
+#include <optional>
 
 namespace app {
 
@@ -20,6 +21,10 @@ inline constexpr core::TranslatedText kPortLostStatus{"app::PortTexts",
 // The message box after a refused probe: the long-standing message for an absent or busy
 // port with the reason on a second line; for missing rights, what to do about them.
 QString ProbeFailureMessage(const comm::PortProbe& probe, const QString& devicePath);
+
+// A "demo:" name that is none of the demo devices: the message that says which there are;
+// nullopt for every other name.
+std::optional<QString> DemoNameProblem(const QString& portText);
 
 // Lines of the system pane (the window puts the time before each).
 QString PortLostLine(const QString& devicePath);

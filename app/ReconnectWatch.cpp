@@ -1,5 +1,6 @@
 #include "app/ReconnectWatch.h"
 
+#include "comm/PortKinds.h"
 #include "comm/PortNames.h"
 
 #include <QDir>
@@ -61,6 +62,13 @@ void ReconnectWatch::cancel() {
 void ReconnectWatch::poll() {
     if (!m_lost)
         return;
+    // A port without a device node (a demo device) has nothing to look for: the look is the
+    // attempt to open it.
+    if (!comm::IsLocalPort(m_lost->portText)) {
+        if (m_reopen(m_lost->portText))
+            cancel();
+        return;
+    }
     // The class is listed only when an adapter is to be recognised by its serial number.
     const bool byAdapter = m_lost->identity.usb && !m_lost->identity.usb->serialNumber.isEmpty();
     const std::optional<QString> text = ReturnedPortText(

@@ -18,7 +18,8 @@ std::chrono::nanoseconds CharacterTime(const LineSettings& settings) {
 void DemoLine::send(QByteArrayView bytes, time_point from, std::chrono::nanoseconds characterTime) {
     if (bytes.isEmpty())
         return;
-    const time_point leaves = m_bursts.empty() ? from : std::max(from, quietFrom(from));
+    // A byte leaves once the one before it has arrived: the wire carries one at a time.
+    const time_point leaves = std::max(from, quietFrom(from));
     m_bursts.push_back(Burst{bytes.toByteArray(), leaves + characterTime, characterTime});
 }
 
@@ -28,9 +29,10 @@ std::size_t DemoLine::take(std::span<char> into, time_point now) {
         Burst& burst = m_bursts.front();
         if (now < burst.first)
             break;
-        const auto arrived =
+        const qsizetype arrived =
             std::min<qsizetype>(burst.bytes.size(), (now - burst.first) / burst.characterTime + 1);
-        const auto n = std::min<qsizetype>(arrived - burst.taken, static_cast<qsizetype>(into.size() - count));
+        const qsizetype n =
+            std::min<qsizetype>(arrived - burst.taken, static_cast<qsizetype>(into.size() - count));
         std::memcpy(into.data() + count, burst.bytes.constData() + burst.taken, static_cast<std::size_t>(n));
         count += static_cast<std::size_t>(n);
         burst.taken += n;

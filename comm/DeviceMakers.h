@@ -11,4 +11,11 @@ namespace comm {
 // A serial device of this system (PosixSerialDevice.cpp on Linux); null clock: the steady clock.
 std::unique_ptr<SerialDevice> MakeLocalDevice(std::shared_ptr<const MonotonicClock> clock);
 
+class DemoPresence;
+
+// A device simulated inside the program (DemoDevice.h); null clock: the steady clock. The
+// makers of one factory share `presence`.
+std::unique_ptr<SerialDevice> MakeDemoDevice(std::shared_ptr<const MonotonicClock> clock,
+                                             std::shared_ptr<DemoPresence> presence);
+
 } // namespace comm

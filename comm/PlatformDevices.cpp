@@ -1,4 +1,5 @@
 // The devices TComm opens by default: every kind of port a name can stand for.
+#include "comm/DemoDevice.h"
 #include "comm/DeviceMakers.h"
 #include "comm/RoutedDevice.h"
 
@@ -9,6 +10,9 @@ std::shared_ptr<SerialDeviceFactory> PlatformDeviceFactory(std::shared_ptr<const
         clock = SteadyClock();
     DeviceRoutes routes;
     routes[PortKind::Local] = [clock] { return MakeLocalDevice(clock); };
+    routes[PortKind::Demo] = [clock, presence = std::make_shared<DemoPresence>()] {
+        return MakeDemoDevice(clock, presence);
+    };
     return RoutingDeviceFactory(std::move(routes));
 }
 

@@ -70,7 +70,7 @@ CmdtTable LoadCmdtTable(const core::ProfileStore& store) {
     return table;
 }
 
-void StoreCmdtTable(core::ProfileStore& store, const CmdtTable& table) {
+void StoreCmdtTable(core::ProfileStore& store, const CmdtTable& table, std::optional<bool> crcLowByteFirst) {
     core::ProfileBatch batch(store);
     VisitInWriteOrder(table, [&batch](const QString& key, const auto& value) {
         if constexpr (kIsFlag<decltype(value)>)
@@ -78,7 +78,13 @@ void StoreCmdtTable(core::ProfileStore& store, const CmdtTable& table) {
         else
             batch.WriteString(core::kCmdtSection, key, value);
     });
+    if (crcLowByteFirst)
+        batch.WriteBool(core::kCmdtSection, core::kCmdtCrcLowByteFirstKey, *crcLowByteFirst);
     batch.Commit();
+}
+
+bool LoadCrcLowByteFirst(const core::ProfileStore& store) {
+    return store.ReadBool(core::kCmdtSection, core::kCmdtCrcLowByteFirstKey, false);
 }
 
 } // namespace commands

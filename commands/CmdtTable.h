@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace core {
 class ProfileStore;
@@ -48,7 +49,12 @@ QStringList CmdtKeysInWriteOrder();
 // Every key read with its default; a file without the section gives the defaults.
 CmdtTable LoadCmdtTable(const core::ProfileStore& store);
 // Writes the 83 keys in write order, in one rewrite of the file; throws core::AppError "Unable
-// to write to %s" when the file cannot be written, and then writes none of them.
-void StoreCmdtTable(core::ProfileStore& store, const CmdtTable& table);
+// to write to %s" when the file cannot be written, and then writes none of them. The settings
+// file also keeps the bottom row's "CRC低字节在前" after them (crcLowByteFirst given); a
+// command-set file keeps the 83 keys alone, as the Windows program writes it.
+void StoreCmdtTable(core::ProfileStore& store, const CmdtTable& table,
+                    std::optional<bool> crcLowByteFirst = std::nullopt);
+// The bottom row's "CRC低字节在前" as the settings file keeps it; unticked when absent.
+bool LoadCrcLowByteFirst(const core::ProfileStore& store);
 
 } // namespace commands

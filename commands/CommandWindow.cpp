@@ -181,6 +181,9 @@ void TForm9::BuildBottomRow(QWidget* area) {
     m_bottomVariant = Place(MakeVariantBox(area), kVariantColumn, top, QStringLiteral("ComboBox17"));
     auto* appendAll = Place(new QPushButton(QStringLiteral("+CRC16"), area), kAppendColumn, top,
                             QStringLiteral("Button51"));
+    m_crcLowByteFirst = Place(new QCheckBox(ui::kCrcLowByteFirstCaption, area), Column{810, 126}, top,
+                              QStringLiteral("CheckBoxCrcLowByteFirst"));
+    m_crcLowByteFirst->setToolTip(QStringLiteral("勾选后各行的“+CRC16”先加低字节（Modbus RTU 的顺序）。"));
     m_allRowsAutoSend = new QCheckBox(tr("自动发送"), area);
     m_allRowsAutoSend->setObjectName(QStringLiteral("CheckBox33"));
     m_allRowsAutoSend->setVisible(false);
@@ -211,7 +214,10 @@ void TForm9::BuildMenu() {
 }
 
 void TForm9::FormCreate() {
-    ui::Guarded([this] { ReadCmdtSection(core::SettingsFilePath()); });
+    ui::Guarded([this] {
+        ReadCmdtSection(core::SettingsFilePath());
+        m_crcLowByteFirst->setChecked(LoadCrcLowByteFirst(core::ProfileStore(core::SettingsFilePath())));
+    });
 }
 
 CmdtTable TForm9::CurrentTable() const {
@@ -317,7 +323,8 @@ void TForm9::ApplyAutoSend(int n) {
 void TForm9::AppendRowCRC16(int n) {
     CommandRow& row = m_rows[n - 1];
     ui::LineEditHolder holder(*row.command);
-    ui::AppendCRC16(holder, HexMode(), row.variant->currentText(), kInfoTitle);
+    ui::AppendCRC16(holder, HexMode(), row.variant->currentText(), kInfoTitle,
+                    ui::CrcByteOrder(m_crcLowByteFirst->isChecked()));
 }
 
 void TForm9::Button49Click() {
@@ -370,7 +377,8 @@ bool TForm9::FormCloseQuery() {
 }
 
 void TForm9::SaveState() {
-    WriteCmdtSection(core::SettingsFilePath());
+    core::ProfileStore store(core::SettingsFilePath());
+    StoreCmdtTable(store, CurrentTable(), m_crcLowByteFirst->isChecked());
 }
 
 void TForm9::closeEvent(QCloseEvent* event) {

@@ -81,6 +81,7 @@ private:
     QRadioButton* m_textMode = nullptr;     // RadioButton1
     QRadioButton* m_hexMode = nullptr;      // RadioButton2
     QComboBox* m_bottomVariant = nullptr;   // ComboBox17
+    QCheckBox* m_crcLowByteFirst = nullptr; // CheckBoxCrcLowByteFirst
 };
 
 } // namespace commands

@@ -18,8 +18,8 @@ std::optional<QString> ChangedText(const QString& before, const QString& after) 
 } // namespace
 
 ChecksumEdit crc16AppendEdit(const QString& text, bool hexMode, const QString& variantName,
-                             const QString& errorTitle) {
-    const crc::AppendOutcome outcome = crc::AppendCRC16Text(text, hexMode, variantName);
+                             const QString& errorTitle, crc::ByteOrder order) {
+    const crc::AppendOutcome outcome = crc::AppendCRC16Text(text, hexMode, variantName, order);
     switch (outcome.status) {
     case crc::AppendStatus::Appended:
         return {ChangedText(text, outcome.text), {}, {}};

@@ -2,6 +2,8 @@
 // What "+CRC16" and "+CRC32" do to an editable command text: canonicalise it in HEX mode,
 // append the checksum, or name the failure. The arithmetic lives in crc/ChecksumAppend.h; the
 // edits and message boxes that carry these decisions out live in ui/ChecksumCommands.h.
+#include "crc/ChecksumAppend.h"
+
 #include <QString>
 #include <optional>
 
@@ -17,8 +19,9 @@ struct ChecksumEdit {
 
 // Blank text: nothing. Bad hexadecimal text: "十六进制输入格式有误！" under errorTitle.
 // Unknown variant: the text canonicalised, nothing appended, a warning naming the variant.
+// `order`: the checksum's bytes high first (as always) or low first ("CRC低字节在前").
 ChecksumEdit crc16AppendEdit(const QString& text, bool hexMode, const QString& variantName,
-                             const QString& errorTitle);
+                             const QString& errorTitle, crc::ByteOrder order = crc::ByteOrder::HighFirst);
 // Blank text: "发送内容不能为空！" / "信息提示：". Bad hexadecimal text: "十六进制输入格式有误！" /
 // "信息提示".
 ChecksumEdit crc32AppendEdit(const QString& text, bool hexMode);

@@ -27,6 +27,7 @@ inline const QString kRxEncodingKey = QStringLiteral("ADAAREFRDFSAG");
 // Keys the Windows program does not know (it leaves them alone), after its own.
 inline const QString kReconnectKey = QStringLiteral("AUTORECONNECT"); // "断线自动重连" ticked
 inline const QString kLineEndingKey = QStringLiteral("LINEENDING"); // "换行符": 0 CR LF, 1 LF, 2 CR, 3 none
+inline const QString kCrcLowByteFirstKey = QStringLiteral("CRCLOWBYTEFIRST"); // "CRC低字节在前" ticked
 
 // The data management window's record count and query range.
 inline const QString kRecordCountKey = QStringLiteral("ADASDASDW434REWEDWEADA");
@@ -45,5 +46,7 @@ inline const QString kCmdtVariantKeyStem = QStringLiteral("ADASDFFER"); // CRC-1
 inline const QString kCmdtAllRowsKey = QStringLiteral("ADASDHFER33");
 inline const QString kCmdtHexModeKey = QStringLiteral("ADASDFEER2");
 inline const QString kCmdtBottomVariantKey = QStringLiteral("ADASDFFER17");
+// After the Windows program's keys: "CRC低字节在前" of the bottom row ticked.
+inline const QString kCmdtCrcLowByteFirstKey = QStringLiteral("CRCLOWBYTEFIRST");
 
 } // namespace core

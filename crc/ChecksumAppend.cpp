@@ -8,10 +8,11 @@
 namespace crc {
 namespace {
 
-// " " followed by the value's digits in pairs, most significant byte first.
-QString ChecksumSuffix(std::uint32_t value, int byteCount) {
+// " " followed by the value's digits in pairs, in `order`.
+QString ChecksumSuffix(std::uint32_t value, int byteCount, ByteOrder order = ByteOrder::HighFirst) {
     QString suffix;
-    for (int i = byteCount - 1; i >= 0; --i) {
+    for (int n = 0; n < byteCount; ++n) {
+        const int i = order == ByteOrder::HighFirst ? byteCount - 1 - n : n;
         const std::uint32_t byte = (value >> (8 * i)) & 0xFFU;
         suffix += u' ';
         suffix += QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
@@ -45,7 +46,8 @@ PreparedCommand PrepareCommand(const QString& text, bool hexMode) {
 
 } // namespace
 
-AppendOutcome AppendCRC16Text(const QString& text, bool hexMode, const QString& variantName) {
+AppendOutcome AppendCRC16Text(const QString& text, bool hexMode, const QString& variantName,
+                              ByteOrder order) {
     const PreparedCommand prepared = PrepareCommand(text, hexMode);
     if (!prepared.command)
         return {prepared.failure, text};
@@ -53,7 +55,7 @@ AppendOutcome AppendCRC16Text(const QString& text, bool hexMode, const QString& 
     const std::optional<std::uint16_t> checksum = CRC16ByName(variantName, command.data);
     if (!checksum)
         return {AppendStatus::UnknownVariant, command.text};
-    return {AppendStatus::Appended, command.text + ChecksumSuffix(*checksum, 2)};
+    return {AppendStatus::Appended, command.text + ChecksumSuffix(*checksum, 2, order)};
 }
 
 AppendOutcome AppendCRC32Text(const QString& text, bool hexMode) {

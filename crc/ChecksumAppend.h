@@ -16,7 +16,12 @@ struct AppendOutcome {
     QString text;
 };
 
-AppendOutcome AppendCRC16Text(const QString& text, bool hexMode, const QString& variantName);
+// The order the checksum's bytes are appended in. High first is how "+CRC16" has always
+// appended every variant; a Modbus RTU device wants its CRC low byte first.
+enum class ByteOrder { HighFirst, LowFirst };
+
+AppendOutcome AppendCRC16Text(const QString& text, bool hexMode, const QString& variantName,
+                              ByteOrder order = ByteOrder::HighFirst);
 AppendOutcome AppendCRC32Text(const QString& text, bool hexMode);
 
 } // namespace crc

@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev libxlsxwriter-dev
   fonts-wqy-microhei
   python3-xlrd python3-openpyxl
+  python3-pymodbus python3-serial
   libgtest-dev libgmock-dev
   xvfb
   ser2net python3-pymodbus python3-serial

@@ -33,8 +33,9 @@ void PlainTextHolder::setText(const QString& text) {
     m_edit.setPlainText(text);
 }
 
-void AppendCRC16(TextHolder& holder, bool hexMode, const QString& variantName, const QString& errorTitle) {
-    Apply(holder, core::crc16AppendEdit(holder.text(), hexMode, variantName, errorTitle));
+void AppendCRC16(TextHolder& holder, bool hexMode, const QString& variantName, const QString& errorTitle,
+                 crc::ByteOrder order) {
+    Apply(holder, core::crc16AppendEdit(holder.text(), hexMode, variantName, errorTitle, order));
 }
 
 void AppendCRC32(TextHolder& holder, bool hexMode) {

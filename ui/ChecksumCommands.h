@@ -1,6 +1,8 @@
 #pragma once
 // "+CRC16" and "+CRC32" on an editable text: the decision (core/ChecksumCommands.h) carried out
 // on the edit, its warnings shown through the message seam.
+#include "crc/ChecksumAppend.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -37,7 +39,14 @@ private:
 };
 
 // See core::crc16AppendEdit and core::crc32AppendEdit; warnings come with the warning icon.
-void AppendCRC16(TextHolder& holder, bool hexMode, const QString& variantName, const QString& errorTitle);
+void AppendCRC16(TextHolder& holder, bool hexMode, const QString& variantName, const QString& errorTitle,
+                 crc::ByteOrder order = crc::ByteOrder::HighFirst);
+
+// "CRC低字节在前" ticked or not.
+inline crc::ByteOrder CrcByteOrder(bool lowByteFirst) {
+    return lowByteFirst ? crc::ByteOrder::LowFirst : crc::ByteOrder::HighFirst;
+}
+inline const QString kCrcLowByteFirstCaption = QStringLiteral("CRC低字节在前");
 void AppendCRC32(TextHolder& holder, bool hexMode);
 
 } // namespace ui

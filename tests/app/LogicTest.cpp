@@ -53,7 +53,7 @@ TEST(MainSettingsTest, RoundTripsEveryKeyInTheClosingOrder) {
     QTemporaryDir dir;
     core::ProfileStore store(dir.filePath(QStringLiteral("vorfi.dll")));
     app::MainSettings written{
-        QStringLiteral("ttyUSB3"), QStringLiteral("9600"), 2, 1, 2, 1, 1, false, 0, 0, 0, true,
+        QStringLiteral("ttyUSB3"), QStringLiteral("9600"), 2, 1, 2, 1, 1, false, 0, 0, 0, true, true,
         app::LineEnding::Cr};
     app::WriteMainSettings(store, written);
     EXPECT_EQ(app::ReadMainSettings(store), written);
@@ -62,7 +62,7 @@ TEST(MainSettingsTest, RoundTripsEveryKeyInTheClosingOrder) {
         KeysInFileOrder(store.filePath()),
         (QStringList{"ADAAREFTDPNAG", "ADABREFTDFSAG", "ADAAREFPPFSAG", "ADAARBZTDFSAG", "ADAARSBTDFSAG",
                      "ADAAREFTDFSAG", "ADAAREFRDFSAG", "ADAACCFDDFSAG", "ADAAREFDDFSAG", "ADABREFDDFSAG",
-                     "ADACREFDDFSAG", "AUTORECONNECT", "LINEENDING"}));
+                     "ADACREFDDFSAG", "AUTORECONNECT", "LINEENDING", "CRCLOWBYTEFIRST"}));
 }
 
 TEST(MainSettingsTest, AStoredLineEndingOutsideTheListGivesTheDefault) {

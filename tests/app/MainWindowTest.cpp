@@ -40,7 +40,9 @@ TEST_F(MainWindowTest, FirstStartShowsEveryDefault) {
     Window();
     EXPECT_EQ(Window().windowTitle(), "Tavric串口调示工具 2021春季版");
     EXPECT_EQ(Find<QComboBox>("CmbPortName")->currentText(), "COM1");
-    EXPECT_EQ(Find<QComboBox>("CmbPortName")->count(), 0);
+    // Nothing in the tty class: the demo devices alone are offered, not chosen.
+    EXPECT_EQ(Find<QComboBox>("CmbPortName")->count(), 2);
+    EXPECT_EQ(Find<QComboBox>("CmbPortName")->itemText(0), "demo:modbus");
     EXPECT_EQ(Find<QComboBox>("CmbBaudRate")->currentText(), "115200");
     EXPECT_EQ(Find<QComboBox>("CmbParity")->currentText(), "None");
     EXPECT_EQ(Find<QComboBox>("CmbByteSize")->currentText(), "8");
@@ -100,7 +102,8 @@ TEST_F(MainWindowTest, PortListComesFromTheTtyClassAndTheStoredNameStillShows) {
     QStringList shown;
     for (int i = 0; i < list->count(); ++i)
         shown.append(list->itemText(i));
-    EXPECT_EQ(shown, comm::EnumSerialPortNames(m_dir.filePath("sysfs")));
+    EXPECT_EQ(shown,
+              comm::EnumSerialPortNames(m_dir.filePath("sysfs")) + QStringList({"demo:modbus", "demo:echo"}));
     EXPECT_EQ(list->currentText(), "ttyACM9");
 }
 
@@ -121,7 +124,7 @@ TEST_F(MainWindowTest, YesWritesEveryKeyNoWritesNothing) {
     for (const char* line :
          {"ADAAREFTDPNAG=COM1", "ADABREFTDFSAG=115200", "ADAAREFPPFSAG=0", "ADAARBZTDFSAG=3",
           "ADAARSBTDFSAG=0", "ADAAREFTDFSAG=0", "ADAAREFRDFSAG=0", "ADAACCFDDFSAG=1", "ADAAREFDDFSAG=1",
-          "ADABREFDDFSAG=1", "ADACREFDDFSAG=1", "AUTORECONNECT=0", "LINEENDING=0"})
+          "ADABREFDDFSAG=1", "ADACREFDDFSAG=1", "AUTORECONNECT=0", "LINEENDING=0", "CRCLOWBYTEFIRST=0"})
         EXPECT_TRUE(written.contains(line)) << line;
 }
 

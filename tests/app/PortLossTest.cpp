@@ -304,12 +304,13 @@ TEST_F(PortLossTest, PortListFollowsThePortsPluggedInAndOut) {
             names.append(app::PortEntryDelegate::shownText(list->model()->index(i, 0)));
         return names;
     };
-    EXPECT_EQ(items(), QStringList{"ttyAMA0"});
+    const QStringList demos{"演示设备 · Modbus 从站", "演示设备 · 回显"};
+    EXPECT_EQ(items(), QStringList({"ttyAMA0"}) + demos);
     EXPECT_TRUE(Window().PortListWatcher().timer().isActive());
 
     sysfs.plugUsb("ttyUSB0", {"0403", "6001", "A10KZ4QX", "FT232R USB UART"});
     Window().PortListWatcher().poll();
-    EXPECT_EQ(items(), (QStringList{"ttyAMA0", "ttyUSB0  FT232R USB UART (0403:6001)"}));
+    EXPECT_EQ(items(), QStringList({"ttyAMA0", "ttyUSB0  FT232R USB UART (0403:6001)"}) + demos);
     EXPECT_EQ(list->currentText(), "ttyACM9"); // the stored name is not overwritten
 
     // Chosen from the list, the name alone is what is opened and saved.
@@ -317,7 +318,7 @@ TEST_F(PortLossTest, PortListFollowsThePortsPluggedInAndOut) {
     EXPECT_EQ(list->currentText(), "ttyUSB0");
     sysfs.unplug("ttyUSB0");
     Window().PortListWatcher().poll();
-    EXPECT_EQ(items(), QStringList{"ttyAMA0"});
+    EXPECT_EQ(items(), QStringList({"ttyAMA0"}) + demos);
     EXPECT_EQ(list->currentText(), "ttyUSB0");
     EXPECT_TRUE(Window().close());
     EXPECT_TRUE(testsupport::ReadFileBytes(SettingsPath()).contains("ADAAREFTDPNAG=ttyUSB0\r\n"));

@@ -347,6 +347,34 @@ TEST_F(CommandWindowTest, AppendCRC16UsesEachRowsOwnVariant) {
     EXPECT_EQ(m_messages.lastCaption(), kInfoTitle);
 }
 
+// "CRC低字节在前" turns every row's pair round, whatever its variant; it is kept in the settings
+// file after the table's keys, and a command-set file stays as the Windows program writes it.
+TEST_F(CommandWindowTest, LowByteFirstBoxTurnsEveryRowsPairAndIsKeptInTheSettingsOnly) {
+    QCheckBox* lowFirst = child<QCheckBox>(QStringLiteral("CheckBoxCrcLowByteFirst"));
+    EXPECT_EQ(lowFirst->text(), QStringLiteral("CRC低字节在前"));
+    EXPECT_FALSE(lowFirst->isChecked());
+    lowFirst->setChecked(true);
+    command(1)->setText(QStringLiteral("01 03 00 00 00 01"));
+    command(2)->setText(QStringLiteral("31 32 33 34 35 36 37 38 39"));
+    variant(2)->setCurrentText(QStringLiteral("CRC-CCITT (Kermit)"));
+    click(QStringLiteral("Button51"));
+    EXPECT_EQ(command(1)->text(), QStringLiteral("01 03 00 00 00 01 84 0A"));
+    EXPECT_EQ(command(2)->text(), QStringLiteral("31 32 33 34 35 36 37 38 39 21 89"));
+
+    const QString exported = path(QStringLiteral("set.cmdt"));
+    chooseFile(exported);
+    click(QStringLiteral("Button53"));
+    EXPECT_FALSE(testsupport::ReadFileBytes(exported).contains("CRCLOWBYTEFIRST"));
+
+    m_messages.answerNext(ui::MessageAnswer::Yes);
+    window().close();
+    const QByteArray settings = testsupport::ReadFileBytes(path(QStringLiteral("vorfi.dll")));
+    EXPECT_TRUE(settings.trimmed().endsWith("ADASDFFER17=CRC-16 (Modbus)\r\nCRCLOWBYTEFIRST=1"))
+        << settings.right(80).toStdString();
+    m_window.reset();
+    EXPECT_TRUE(child<QCheckBox>(QStringLiteral("CheckBoxCrcLowByteFirst"))->isChecked());
+}
+
 TEST_F(CommandWindowTest, BottomClearEmptiesOnlyTheCommands) {
     CmdtTable table;
     for (int i = 0; i < 16; ++i) {

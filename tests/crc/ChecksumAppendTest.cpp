@@ -1,4 +1,6 @@
 #include "crc/ChecksumAppend.h"
+#include "crc/Unit_CRC.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -66,3 +68,38 @@ TEST(ChecksumAppend, SecondAppendCoversTheFirstPair) {
 }
 
 } // namespace
+
+// "CRC低字节在前": the same checksum, its two bytes the other way round, for every variant.
+TEST(ChecksumAppend, LowByteFirstSwapsThePairsOfEveryVariant) {
+    using crc::ByteOrder;
+    const QString example = QStringLiteral("01 03 00 00 00 01");
+    EXPECT_EQ(crc::AppendCRC16Text(example, true, kModbus, ByteOrder::HighFirst).text, example + " 0A 84");
+    EXPECT_EQ(crc::AppendCRC16Text(example, true, kModbus, ByteOrder::LowFirst).text, example + " 84 0A");
+    EXPECT_EQ(crc::AppendCRC16Text(QStringLiteral("123456789"), false, "CRC-16", ByteOrder::LowFirst).text,
+              "123456789 3D BB");
+    for (const QString& variant : crc::CRC16VariantNames()) {
+        SCOPED_TRACE(variant.toStdString());
+        const QString high = crc::AppendCRC16Text(example, true, variant, ByteOrder::HighFirst).text;
+        const QString low = crc::AppendCRC16Text(example, true, variant, ByteOrder::LowFirst).text;
+        EXPECT_EQ(low, high.left(18) + high.mid(21, 2) + ' ' + high.mid(18, 2));
+    }
+}
+
+// The frames an independent Modbus implementation builds are what "+CRC16" makes low byte
+// first under "CRC-16 (Modbus)".
+TEST(ChecksumAppend, LowByteFirstModbusFramesMatchPymodbus) {
+    const QStringList requests = {
+        QStringLiteral("01 03 00 00 00 01"),
+        QStringLiteral("01 10 00 02 00 02 04 12 34 56 78"),
+        QStringLiteral("11 04 00 03 00 02"),
+        QStringLiteral("F7 06 00 0A 00 01"),
+    };
+    testsupport::ChildProcess python(
+        QStringLiteral("/usr/bin/python3"),
+        {qEnvironmentVariable("SERIALTERM_SOURCE_DIR") + QStringLiteral("/tests/crc/pymodbus_frames.py")});
+    for (const QString& request : requests) {
+        const QString built = QString::fromLatin1(python.readLine());
+        EXPECT_EQ(crc::AppendCRC16Text(request, true, kModbus, crc::ByteOrder::LowFirst).text, built);
+    }
+    EXPECT_EQ(python.finish(), 0);
+}
