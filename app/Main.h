@@ -5,6 +5,7 @@
 #include "app/ReceiveFraming.h"
 #include "app/ReceivePath.h"
 #include "app/ReconnectWatch.h"
+#include "app/WebLinks.h"
 #include "app/WriteReports.h"
 #include "core/MainWindowAccess.h"
 #include "monitor/MonitorPane.h"
@@ -62,10 +63,6 @@ inline const QString kStopCaption = QStringLiteral("停 止");
 inline const QString kStartFailedMessage = QStringLiteral("启动过程中，通讯端口遇到错误。");
 inline const QString kClosePortFirstMessage = QStringLiteral("请先关闭串口！");
 
-// The web pages behind "官方网站" and "官方博客".
-inline const QString kWebSiteUrl = QStringLiteral("https://example.com/serialterm/");
-inline const QString kBlogUrl = QStringLiteral("https://example.com/serialterm/blog/");
-
 // The desktop programs "记事本" and "计算器" start: the first one found on the PATH.
 inline const QStringList kTextEditors = {QStringLiteral("gnome-text-editor"),
                                          QStringLiteral("gedit"),
@@ -97,6 +94,8 @@ struct MainWindowOptions {
     MonitorLimits monitorLimits;
     std::shared_ptr<comm::SerialDeviceFactory> deviceFactory; // empty: the platform's devices
     QString deviceFolder = QStringLiteral("/dev");            // where a lost adapter's new node is looked for
+    QString webSiteUrl = ConfiguredWebSiteUrl();              // "官方网站"; empty hides the item
+    QString blogUrl = ConfiguredBlogUrl();                    // "官方博客"; empty hides the item
 };
 
 class TForm1 : public QMainWindow, public core::MainWindowAccess {
@@ -162,6 +161,8 @@ public:
     void N7Click();  // 官方网站
     void N8Click();  // 官方博客
     void N3Click();  // 关于
+    // The port and baud rate given on the command line, in place of the remembered ones.
+    void ChoosePort(const QString& portName, const QString& baudRate);
 
     comm::TComm& Comm1() { return *m_comm; }
     MonitorPane& Monitor() { return *m_monitor; }

@@ -1,6 +1,7 @@
 // Starting programs and opening folders and pages on a Linux desktop.
 #include "ui/Launcher.h"
 
+#include "core/SettingsLocation.h"
 #include "ui/MessageSeam.h"
 
 #include <QCoreApplication>
@@ -38,11 +39,11 @@ std::unique_ptr<Launcher>& Replacement() {
 
 const QString kHelpPageName = QStringLiteral("help/index.html");
 
-// Beside the executable in a build tree; under the installation's share folder otherwise.
+// The installation's share folder first; beside the executable when it runs from its build tree.
 QStringList HelpPageCandidates() {
     const QString programDir = QCoreApplication::applicationDirPath();
-    return {QDir(programDir).filePath(kHelpPageName),
-            QDir(programDir).filePath(QStringLiteral("../share/serialterm/") + kHelpPageName),
+    return {QDir(core::InstalledDataFolder(programDir)).filePath(kHelpPageName),
+            QDir(programDir).filePath(kHelpPageName),
             QStringLiteral("/usr/share/serialterm/") + kHelpPageName};
 }
 

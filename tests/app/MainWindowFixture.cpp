@@ -126,6 +126,8 @@ app::TForm1& MainWindowTest::CreateWindow() {
     options.monitorLimits = m_monitorLimits;
     options.quitApplication = [this] { ++m_quitCalls; };
     options.deviceFactory = m_devices;
+    if (m_adjustOptions)
+        m_adjustOptions(options);
     m_window = std::make_unique<app::TForm1>(options);
     return *m_window;
 }

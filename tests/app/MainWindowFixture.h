@@ -83,6 +83,8 @@ protected:
     monitor::MonitorLimits m_monitorLimits; // of the window CreateWindow makes
     int m_quitCalls = 0;
     std::unique_ptr<app::TForm1> m_window;
+    // Changes CreateWindow's options last (a test's own addresses, for example).
+    std::function<void(app::MainWindowOptions&)> m_adjustOptions;
 };
 
 } // namespace apptest
