@@ -9,6 +9,7 @@ packages=(
   python3-xlrd python3-openpyxl
   libgtest-dev libgmock-dev
   xvfb
+  desktop-file-utils appstream librsvg2-bin dpkg-dev fakeroot lintian file
 )
 missing=()
 for p in "${packages[@]}"; do
