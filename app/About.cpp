@@ -31,7 +31,8 @@ TForm5::TForm5(QWidget* parent)
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
     // The program's own icon once it is installed; a stock picture in a build tree.
-    picture->setPixmap(QIcon::fromTheme(kIconName, style()->standardIcon(QStyle::SP_ComputerIcon)).pixmap(132, 132));
+    picture->setPixmap(
+        QIcon::fromTheme(kIconName, style()->standardIcon(QStyle::SP_ComputerIcon)).pixmap(132, 132));
     picture->setScaledContents(true);
     picture->setMinimumSize(132, 132);
     picture->setAlignment(Qt::AlignCenter);

@@ -32,10 +32,11 @@ bool FolderWritable(const QString& folder) {
 }
 
 // Where a distribution puts programs; /bin and /sbin may be links to the /usr ones.
-const QStringList kSystemProgramFolders = {QStringLiteral("/usr/bin"),       QStringLiteral("/usr/sbin"),
-                                           QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/local/sbin"),
-                                           QStringLiteral("/usr/games"),     QStringLiteral("/bin"),
-                                           QStringLiteral("/sbin")};
+const QStringList kSystemProgramFolders = {
+    QStringLiteral("/usr/bin"),       QStringLiteral("/usr/sbin"),
+    QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/local/sbin"),
+    QStringLiteral("/usr/games"),     QStringLiteral("/bin"),
+    QStringLiteral("/sbin")};
 
 QString DefaultSettingsFilePath() {
     const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
@@ -63,13 +64,15 @@ bool IsInstalledProgramFolder(const QString& executableDir) {
 
 QString ChooseSettingsFilePath(const QString& executableDir, const QString& configDir) {
     const QString besideProgram = QDir(executableDir).filePath(kSettingsFileName);
-    if (!IsInstalledProgramFolder(executableDir) && (QFileInfo::exists(besideProgram) || FolderWritable(executableDir)))
+    if (!IsInstalledProgramFolder(executableDir) &&
+        (QFileInfo::exists(besideProgram) || FolderWritable(executableDir)))
         return besideProgram;
     return QDir(configDir).filePath(kSettingsFileName);
 }
 
 QString ChooseLogFolder(const QString& executableDir, const QString& dataDir) {
-    return !IsInstalledProgramFolder(executableDir) && FolderWritable(executableDir) ? executableDir : dataDir;
+    return !IsInstalledProgramFolder(executableDir) && FolderWritable(executableDir) ? executableDir
+                                                                                     : dataDir;
 }
 
 QString LogFolder() {

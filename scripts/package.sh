@@ -6,6 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 dir=build/package
+# Debian's hardening flags (stack protector, fortified functions, read-only relocations).
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+CPPFLAGS="$(dpkg-buildflags --get CPPFLAGS)"
+CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $CPPFLAGS"
+LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
+export CXXFLAGS LDFLAGS
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "$@"
 cmake --build "$dir" --parallel "$(nproc)"
 rm -f "$dir"/serialterm_*.deb

@@ -24,13 +24,23 @@ TEST(CommandLine, SessionOptionsReachTheProgram) {
     } cases[] = {
         {"nothing", {}, {}, {}, false, {}},
         {"port_only", {"--port", "ttyUSB0"}, "ttyUSB0", {}, false, {}},
-        {"port_rate_open", {"--port", "/dev/ttyACM0", "--baud", "9600", "--open"}, "/dev/ttyACM0", "9600", true, {}},
+        {"port_rate_open",
+         {"--port", "/dev/ttyACM0", "--baud", "9600", "--open"},
+         "/dev/ttyACM0",
+         "9600",
+         true,
+         {}},
         {"equals_form", {"--port=COM1", "--baud=1382400"}, "COM1", "1382400", false, {}},
         {"name_passed_through", {"--open", "--port", "demo:modbus"}, "demo:modbus", {}, true, {}},
         {"english", {"--lang", "en"}, {}, {}, false, "en"},
         {"chinese_with_port", {"--lang=zh", "--port", "ttyS0"}, "ttyS0", {}, false, "zh"},
         // QApplication takes these itself; they must not be refused before it sees them.
-        {"toolkit_options", {"-platform", "offscreen", "-style", "fusion", "-reverse", "--port", "ttyS1"}, "ttyS1", {}, false, {}},
+        {"toolkit_options",
+         {"-platform", "offscreen", "-style", "fusion", "-reverse", "--port", "ttyS1"},
+         "ttyS1",
+         {},
+         false,
+         {}},
     };
     for (const auto& c : cases) {
         const app::CommandLine line = Parse(c.arguments);
@@ -48,8 +58,10 @@ TEST(CommandLine, HelpAndVersionAreTextToPrint) {
         EXPECT_EQ(help.outcome, Outcome::ShowHelp) << option;
         for (const char* listed : {"--port", "--baud", "--open", "--lang", "--version"})
             EXPECT_TRUE(help.text.contains(QLatin1String(listed))) << option << " lacks " << listed;
-        EXPECT_FALSE(help.text.contains(QLatin1String("platform"))) << "Qt's own options stay out of the help";
-        EXPECT_TRUE(help.text.section(QLatin1Char('\n'), 0, 0).contains(QLatin1String(" serialterm "))) << option;
+        EXPECT_FALSE(help.text.contains(QLatin1String("platform")))
+            << "Qt's own options stay out of the help";
+        EXPECT_TRUE(help.text.section(QLatin1Char('\n'), 0, 0).contains(QLatin1String(" serialterm ")))
+            << option;
     }
     for (const char* option : {"--version", "-v"}) {
         const app::CommandLine version = Parse({option});

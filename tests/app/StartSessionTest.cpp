@@ -1,5 +1,5 @@
-#include "app/CommandLine.h"
 #include "app/StartSession.h"
+#include "app/CommandLine.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/QtPrinters.h"
 

@@ -27,7 +27,7 @@ expected=(
   usr/share/serialterm/help/index.html
   usr/share/man/man1/serialterm.1.gz
   usr/share/doc/serialterm/copyright
-  usr/share/doc/serialterm/changelog.Debian.gz
+  usr/share/doc/serialterm/changelog.gz
 )
 for size in 16 24 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -60,8 +60,8 @@ desktop-file-validate "$root/usr/share/applications/$id.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" ||
   fail "the metainfo has no release $version"
-zcat "$root/usr/share/doc/serialterm/changelog.Debian.gz" | head -1 | grep -q "^serialterm ($version)" ||
-  fail "changelog.Debian does not start with $version"
+zcat "$root/usr/share/doc/serialterm/changelog.gz" | head -1 | grep -q "^serialterm ($version)" ||
+  fail "the changelog does not start with $version"
 
 # The unpacked program runs, without a display, for --version, and refuses a bad option.
 out="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/serialterm" --version)"
