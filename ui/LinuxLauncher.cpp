@@ -40,8 +40,7 @@ std::unique_ptr<Launcher>& Replacement() {
 const QString kHelpPageName = QStringLiteral("help/index.html");
 
 // The installation's share folder first; beside the executable when it runs from its build tree.
-QStringList HelpPageCandidates() {
-    const QString programDir = QCoreApplication::applicationDirPath();
+QStringList HelpPageCandidates(const QString& programDir = QCoreApplication::applicationDirPath()) {
     return {QDir(core::InstalledDataFolder(programDir)).filePath(kHelpPageName),
             QDir(programDir).filePath(kHelpPageName),
             QStringLiteral("/usr/share/serialterm/") + kHelpPageName};
@@ -61,7 +60,11 @@ void SetLauncherForTesting(std::unique_ptr<Launcher> replacement) {
 }
 
 QUrl HelpPageUrl() {
-    for (const QString& candidate : HelpPageCandidates()) {
+    return HelpPageUrlFor(QCoreApplication::applicationDirPath());
+}
+
+QUrl HelpPageUrlFor(const QString& programDir) {
+    for (const QString& candidate : HelpPageCandidates(programDir)) {
         if (QFileInfo(candidate).isFile())
             return QUrl::fromLocalFile(QFileInfo(candidate).canonicalFilePath());
     }
