@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/WebLinks.h"
+#include "app/BuildChoices.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -1,11 +1,11 @@
 #pragma once
 // TForm1, the main window: port settings and start/stop, the send and monitor panes, the
 // receive path with its framing and log, automatic sending, and the status counters.
+#include "app/BuildChoices.h"
 #include "app/PortTexts.h"
 #include "app/ReceiveFraming.h"
 #include "app/ReceivePath.h"
 #include "app/ReconnectWatch.h"
-#include "app/WebLinks.h"
 #include "app/WriteReports.h"
 #include "core/MainWindowAccess.h"
 #include "monitor/MonitorPane.h"

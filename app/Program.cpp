@@ -1,10 +1,10 @@
 // Entry point: the command line, the CRC tables, the application, the settings location, the
 // window set.
 #include "app/About.h"
+#include "app/BuildChoices.h"
 #include "app/CommandLine.h"
 #include "app/StartSession.h"
 #include "app/Translation.h"
-#include "app/WebLinks.h"
 #include "app/WindowSet.h"
 #include "core/SettingsLocation.h"
 #include "crc/Unit_CRC.h"

@@ -1,5 +1,5 @@
 #include "app/CommandLine.h"
-#include "app/WebLinks.h"
+#include "app/BuildChoices.h"
 #include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>

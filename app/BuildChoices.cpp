@@ -1,4 +1,4 @@
-#include "app/WebLinks.h"
+#include "app/BuildChoices.h"
 
 #include "BuildInfo.h"
 
