@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QStyle>
 
@@ -29,7 +30,9 @@ TForm5::TForm5(QWidget* parent)
     setWindowTitle(tr("关于"));
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(132, 132));
+    // The program's own icon once it is installed; a stock picture in a build tree.
+    picture->setPixmap(
+        QIcon::fromTheme(kIconName, style()->standardIcon(QStyle::SP_ComputerIcon)).pixmap(132, 132));
     picture->setScaledContents(true);
     picture->setMinimumSize(132, 132);
     picture->setAlignment(Qt::AlignCenter);
@@ -39,6 +42,11 @@ TForm5::TForm5(QWidget* parent)
     // A font family name, not translated.
     layout->addWidget(TextLine(core::kApplicationTitle, QStringLiteral("宋体"), 16, true, this), 0, 1);
     layout->addWidget(TextLine(kVersionLine, QStringLiteral("Tahoma"), 14, true, this), 1, 1);
+    // The program asks no server for updates: on Linux the package manager brings them.
+    auto* updates = new QLabel(tr("本程序不检查更新；在 Linux 上请通过软件包管理器更新。"), this);
+    updates->setObjectName(QStringLiteral("UpdateNote"));
+    updates->setWordWrap(true);
+    layout->addWidget(updates, 2, 1, Qt::AlignTop);
     layout->addWidget(new QLabel(kLegalNotice, this), 3, 0, 1, 2);
     layout->setRowStretch(2, 1);
     layout->setColumnStretch(0, 1);

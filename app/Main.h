@@ -1,6 +1,7 @@
 #pragma once
 // TForm1, the main window: port settings and start/stop, the send and monitor panes, the
 // receive path with its framing and log, automatic sending, and the status counters.
+#include "app/BuildChoices.h"
 #include "app/PortTexts.h"
 #include "app/ReceiveFraming.h"
 #include "app/ReceivePath.h"
@@ -67,10 +68,6 @@ inline constexpr core::TranslatedText kStartFailedMessage{
 inline constexpr core::TranslatedText kClosePortFirstMessage{
     "app::TForm1", QT_TRANSLATE_NOOP("app::TForm1", "请先关闭串口！")};
 
-// The web pages behind "官方网站" and "官方博客".
-inline const QString kWebSiteUrl = QStringLiteral("https://example.com/serialterm/");
-inline const QString kBlogUrl = QStringLiteral("https://example.com/serialterm/blog/");
-
 // The desktop programs "记事本" and "计算器" start: the first one found on the PATH.
 inline const QStringList kTextEditors = {QStringLiteral("gnome-text-editor"),
                                          QStringLiteral("gedit"),
@@ -104,6 +101,8 @@ struct MainWindowOptions {
     QString deviceFolder = QStringLiteral("/dev");            // where a lost adapter's new node is looked for
     // The clock of a file send's rate and time left.
     std::function<std::chrono::steady_clock::time_point()> fileSendClock = std::chrono::steady_clock::now;
+    QString webSiteUrl = ConfiguredWebSiteUrl(); // "官方网站"; empty hides the item
+    QString blogUrl = ConfiguredBlogUrl();       // "官方博客"; empty hides the item
 };
 
 class TForm1 : public QMainWindow, public core::MainWindowAccess {
@@ -169,6 +168,8 @@ public:
     void N7Click();  // 官方网站
     void N8Click();  // 官方博客
     void N3Click();  // 关于
+    // The port and baud rate given on the command line, in place of the remembered ones.
+    void ChoosePort(const QString& portName, const QString& baudRate);
 
     // 发送文件…
     void SendFileClick();

@@ -124,11 +124,13 @@ void TForm1::N2Click() {
 }
 
 void TForm1::N7Click() {
-    ui::launcher().OpenUrl(QUrl(kWebSiteUrl));
+    if (!m_options.webSiteUrl.isEmpty())
+        ui::launcher().OpenUrl(QUrl(m_options.webSiteUrl));
 }
 
 void TForm1::N8Click() {
-    ui::launcher().OpenUrl(QUrl(kBlogUrl));
+    if (!m_options.blogUrl.isEmpty())
+        ui::launcher().OpenUrl(QUrl(m_options.blogUrl));
 }
 
 void TForm1::N3Click() {

@@ -423,7 +423,12 @@ void TForm1::BuildMenus() {
     for (int order : {1, 4}) {
         QAction* separator = AddMenuItem(m_helpMenu, order, QString(), "");
         separator->setSeparator(true);
+        // The web pages' items go when no address was configured, and their separator with them.
+        if (order == 4)
+            separator->setVisible(!m_options.webSiteUrl.isEmpty() || !m_options.blogUrl.isEmpty());
     }
+    findChild<QAction*>(QStringLiteral("N7"))->setVisible(!m_options.webSiteUrl.isEmpty());
+    findChild<QAction*>(QStringLiteral("N8"))->setVisible(!m_options.blogUrl.isEmpty());
 }
 
 void TForm1::AttachWindow(SecondaryWindow which, QWidget& window, std::function<void()> present) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 #include <mutex>
 #include <unistd.h>
 
@@ -30,6 +31,13 @@ bool FolderWritable(const QString& folder) {
     return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
+// Where a distribution puts programs; /bin and /sbin may be links to the /usr ones.
+const QStringList kSystemProgramFolders = {
+    QStringLiteral("/usr/bin"),       QStringLiteral("/usr/sbin"),
+    QStringLiteral("/usr/local/bin"), QStringLiteral("/usr/local/sbin"),
+    QStringLiteral("/usr/games"),     QStringLiteral("/bin"),
+    QStringLiteral("/sbin")};
+
 QString DefaultSettingsFilePath() {
     const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     const QString chosen = ChooseSettingsFilePath(QCoreApplication::applicationDirPath(), configDir);
@@ -40,15 +48,31 @@ QString DefaultSettingsFilePath() {
 
 } // namespace
 
+QString InstalledDataFolder(const QString& executableDir) {
+    return QDir::cleanPath(QDir(executableDir).filePath(QStringLiteral("../share/serialterm")));
+}
+
+bool IsInstalledProgramFolder(const QString& executableDir) {
+    const QString folder = QDir::cleanPath(QFileInfo(executableDir).absoluteFilePath());
+    if (kSystemProgramFolders.contains(folder))
+        return true;
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (!canonical.isEmpty() && kSystemProgramFolders.contains(canonical))
+        return true;
+    return QFileInfo(InstalledDataFolder(folder)).isDir();
+}
+
 QString ChooseSettingsFilePath(const QString& executableDir, const QString& configDir) {
     const QString besideProgram = QDir(executableDir).filePath(kSettingsFileName);
-    if (QFileInfo::exists(besideProgram) || FolderWritable(executableDir))
+    if (!IsInstalledProgramFolder(executableDir) &&
+        (QFileInfo::exists(besideProgram) || FolderWritable(executableDir)))
         return besideProgram;
     return QDir(configDir).filePath(kSettingsFileName);
 }
 
 QString ChooseLogFolder(const QString& executableDir, const QString& dataDir) {
-    return FolderWritable(executableDir) ? executableDir : dataDir;
+    return !IsInstalledProgramFolder(executableDir) && FolderWritable(executableDir) ? executableDir
+                                                                                     : dataDir;
 }
 
 QString LogFolder() {

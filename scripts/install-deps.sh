@@ -13,7 +13,7 @@ packages=(
   xvfb
   ser2net python3-pymodbus python3-serial
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  desktop-file-utils appstream lintian dpkg-dev fakeroot librsvg2-bin
+  desktop-file-utils appstream lintian dpkg-dev fakeroot librsvg2-bin file
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -25,6 +25,9 @@ void SetLauncherForTesting(std::unique_ptr<Launcher> replacement);
 
 // The program's help page (a local HTML page installed with the program).
 QUrl HelpPageUrl();
+// The same for a program in programDir: the installation's share/serialterm/help first, then
+// help/ beside the program (a build tree), then /usr/share/serialterm/help; empty when none exists.
+QUrl HelpPageUrlFor(const QString& programDir);
 // Opens the help page; says so in a message box when no browser could show it.
 void OpenHelpPage();
 

@@ -1,6 +1,7 @@
 // Starting programs and opening folders and pages on a Linux desktop.
 #include "ui/Launcher.h"
 
+#include "core/SettingsLocation.h"
 #include "ui/MessageSeam.h"
 
 #include <QCoreApplication>
@@ -46,10 +47,9 @@ QStringList HelpPageNames() {
     return translated == kHelpPageName ? QStringList{kHelpPageName} : QStringList{translated, kHelpPageName};
 }
 
-// Beside the executable in a build tree; under the installation's share folder otherwise.
-QStringList HelpPageCandidates() {
-    const QString programDir = QCoreApplication::applicationDirPath();
-    const QString folders[] = {programDir, QDir(programDir).filePath(QStringLiteral("../share/serialterm")),
+// The installation's share folder first; beside the executable when it runs from its build tree.
+QStringList HelpPageCandidates(const QString& programDir) {
+    const QString folders[] = {core::InstalledDataFolder(programDir), programDir,
                                QStringLiteral("/usr/share/serialterm")};
     QStringList candidates;
     for (const QString& folder : folders) {
@@ -73,7 +73,11 @@ void SetLauncherForTesting(std::unique_ptr<Launcher> replacement) {
 }
 
 QUrl HelpPageUrl() {
-    for (const QString& candidate : HelpPageCandidates()) {
+    return HelpPageUrlFor(QCoreApplication::applicationDirPath());
+}
+
+QUrl HelpPageUrlFor(const QString& programDir) {
+    for (const QString& candidate : HelpPageCandidates(programDir)) {
         if (QFileInfo(candidate).isFile())
             return QUrl::fromLocalFile(QFileInfo(candidate).canonicalFilePath());
     }

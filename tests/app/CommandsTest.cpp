@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -239,9 +240,6 @@ TEST_F(CommandsTest, ToolsStartTheDesktopProgramsOrSaySoWhenNoneExists) {
     EXPECT_TRUE(found.started[0].contains("gedit"));
     EXPECT_TRUE(found.started[1].contains("gnome-calculator"));
     EXPECT_EQ(m_messages.count(), 0);
-    Trigger("N7");
-    Trigger("N8");
-    EXPECT_EQ(found.urls, (QList<QUrl>{QUrl(app::kWebSiteUrl), QUrl(app::kBlogUrl)}));
 
     InstallLauncher(false);
     Trigger("N14");
@@ -249,6 +247,43 @@ TEST_F(CommandsTest, ToolsStartTheDesktopProgramsOrSaySoWhenNoneExists) {
     EXPECT_TRUE(m_messages.lastText().contains("记事本"));
     Trigger("N15");
     EXPECT_TRUE(m_messages.lastText().contains("计算器"));
+}
+
+// "官方网站" and "官方博客" open the addresses the build configured; one left empty takes its
+// item away (and the separator below the two when both are gone).
+TEST_F(CommandsTest, WebPageItemsOpenTheConfiguredAddressesOrAreHidden) {
+    const QString site = QStringLiteral("https://serialterm.test/");
+    const QString blog = QStringLiteral("file:///usr/share/serialterm/help/index.html#news");
+    const struct {
+        const char* name;
+        QString site;
+        QString blog;
+    } cases[] = {{"both", site, blog}, {"site_only", site, {}}, {"none", {}, {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_adjustOptions = [&c](app::MainWindowOptions& options) {
+            options.webSiteUrl = c.site;
+            options.blogUrl = c.blog;
+        };
+        DestroyWindow();
+        RecordingLauncher& launcher = InstallLauncher(true);
+        CreateWindow();
+        EXPECT_EQ(Find<QAction>("N7")->isVisible(), !c.site.isEmpty());
+        EXPECT_EQ(Find<QAction>("N8")->isVisible(), !c.blog.isEmpty());
+        int visibleSeparators = 0;
+        for (QAction* menuAction : Window().menuBar()->actions())
+            if (menuAction->menu() != nullptr && menuAction->menu()->actions().contains(Find<QAction>("N3")))
+                for (QAction* item : menuAction->menu()->actions())
+                    visibleSeparators += item->isSeparator() && item->isVisible();
+        EXPECT_EQ(visibleSeparators, c.site.isEmpty() && c.blog.isEmpty() ? 1 : 2);
+        Trigger("N7");
+        Trigger("N8");
+        QList<QUrl> expected;
+        for (const QString& address : {c.site, c.blog})
+            if (!address.isEmpty())
+                expected.append(QUrl(address));
+        EXPECT_EQ(launcher.urls, expected);
+    }
 }
 
 TEST_F(CommandsTest, ClearCountersThenAFrameShowsOne) {
@@ -325,6 +360,9 @@ TEST_F(CommandsTest, WindowSetShowsTheAboutWindow) {
     EXPECT_FALSE(about.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(about.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(about.isVisible());
+    auto* updates = about.findChild<QLabel*>("UpdateNote");
+    ASSERT_NE(updates, nullptr);
+    EXPECT_TRUE(updates->text().contains("Linux"));
     windows.Form1().findChild<QAction*>("N3")->trigger();
     EXPECT_TRUE(about.isVisible());
     about.close();

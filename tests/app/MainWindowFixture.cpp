@@ -128,6 +128,8 @@ app::TForm1& MainWindowTest::CreateWindow() {
     options.deviceFactory = m_devices;
     if (m_fileSendClock)
         options.fileSendClock = m_fileSendClock;
+    if (m_adjustOptions)
+        m_adjustOptions(options);
     m_window = std::make_unique<app::TForm1>(options);
     return *m_window;
 }

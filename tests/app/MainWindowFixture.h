@@ -84,6 +84,8 @@ protected:
     std::function<std::chrono::steady_clock::time_point()> m_fileSendClock; // empty: the steady clock
     int m_quitCalls = 0;
     std::unique_ptr<app::TForm1> m_window;
+    // Changes CreateWindow's options last (a test's own addresses, for example).
+    std::function<void(app::MainWindowOptions&)> m_adjustOptions;
 };
 
 } // namespace apptest

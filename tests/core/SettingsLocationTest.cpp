@@ -61,6 +61,42 @@ TEST_F(SettingsLocation, TheLogIsBesideTheProgramOnlyWhenItCanBeWrittenThere) {
     EXPECT_EQ(core::ChooseSettingsFilePath(exeDir(), configDir()), exeDir() + "/vorfi.dll");
 }
 
+// Installed, the program is in a folder root may write (CI runs as root; so does a user who
+// starts it with sudo): its settings and log still go to the user's folders.
+TEST_F(SettingsLocation, AnInstalledProgramKeepsNothingBesideItself) {
+    const QString dataDir = m_root.filePath("data");
+    QFile standing(exeDir() + "/vorfi.dll");
+    ASSERT_TRUE(standing.open(QIODevice::WriteOnly));
+    standing.close();
+    ASSERT_TRUE(QDir(m_root.path()).mkpath("share/serialterm"));
+    EXPECT_TRUE(core::IsInstalledProgramFolder(exeDir()));
+    EXPECT_EQ(core::ChooseSettingsFilePath(exeDir(), configDir()), configDir() + "/vorfi.dll");
+    EXPECT_EQ(core::ChooseLogFolder(exeDir(), dataDir), dataDir);
+}
+
+TEST(InstalledProgramFolder, SystemFoldersAndInstallationsOnly) {
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath("prefix/bin"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("prefix/share/serialterm"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("build/app/help"));
+    const struct {
+        const char* name;
+        QString folder;
+        bool installed;
+    } cases[] = {
+        {"usr_bin", "/usr/bin", true},
+        {"usr_bin_trailing_slash", "/usr/bin/", true},
+        {"usr_bin_by_detour", "/usr/lib/../bin", true},
+        {"usr_local_bin", "/usr/local/bin", true},
+        {"installation_prefix", root.filePath("prefix/bin"), true},
+        {"build_tree", root.filePath("build/app"), false},
+        {"prefix_itself", root.filePath("prefix"), false},
+        {"missing_folder", root.filePath("nowhere/bin"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::IsInstalledProgramFolder(c.folder), c.installed) << c.name;
+}
+
 TEST_F(SettingsLocation, PathInForceCanBeSet) {
     core::SetSettingsFilePath(configDir() + "/vorfi.dll");
     EXPECT_EQ(core::SettingsFilePath(), configDir() + "/vorfi.dll");

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +61,25 @@ TEST(HelpPage, OpensThePageBesideTheProgramOrSaysWhy) {
         EXPECT_EQ(opened.size(), 2);
     }
     ui::SetLauncherForTesting(nullptr);
+}
+
+// An installed program opens the installed pages even when a stray help/ stands beside it; one
+// run from its build tree opens the copy beside it.
+TEST(HelpPage, InstalledPagesFirstThenTheBuildTreesCopy) {
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    const auto page = [&](const QString& path) {
+        EXPECT_TRUE(dir.mkpath(QFileInfo(dir.filePath(path)).path()));
+        QFile file(dir.filePath(path));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return QUrl::fromLocalFile(QFileInfo(file).canonicalFilePath());
+    };
+    const QUrl installed = page("usr/share/serialterm/help/index.html");
+    page("usr/bin/help/index.html");
+    const QUrl buildTree = page("build/app/help/index.html");
+    EXPECT_EQ(ui::HelpPageUrlFor(dir.filePath("usr/bin")), installed);
+    EXPECT_EQ(ui::HelpPageUrlFor(dir.filePath("build/app")), buildTree);
+    EXPECT_EQ(ui::HelpPageUrlFor(dir.filePath("usr/lib/../bin")), installed);
 }
 
 } // namespace
