@@ -174,6 +174,7 @@ void TForm1::ApplySettings(const MainSettings& settings) {
     m_frameSplitting->SetItemIndex(settings.frameSplitting);
     m_timeStamps->setChecked(settings.timeStamps);
     m_reconnect->setChecked(settings.reconnect);
+    m_hexDump->setChecked(settings.hexDump);
 }
 
 MainSettings TForm1::CurrentSettings() const {
@@ -190,6 +191,7 @@ MainSettings TForm1::CurrentSettings() const {
     settings.receiveMode = m_receiveMode->ItemIndex();
     settings.frameSplitting = m_frameSplitting->ItemIndex();
     settings.reconnect = m_reconnect->isChecked();
+    settings.hexDump = m_hexDump->isChecked();
     return settings;
 }
 
@@ -375,6 +377,7 @@ ReceiveOptions TForm1::CurrentReceiveOptions() const {
     options.rxEncoding = m_rxEncoding;
     options.splitting =
         m_frameSplitting->ItemIndex() == 0 ? FrameSplitting::Newline : FrameSplitting::Interval;
+    options.hexDump = m_hexDump->isChecked();
     return options;
 }
 

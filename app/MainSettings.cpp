@@ -21,6 +21,7 @@ MainSettings ReadMainSettings(const core::ProfileStore& store) {
         store.ReadInteger(core::kSettingSection, core::kFrameSplittingKey, defaults.frameSplitting);
     read.timeStamps = store.ReadBool(core::kSettingSection, core::kTimeStampKey, defaults.timeStamps);
     read.reconnect = store.ReadBool(core::kSettingSection, core::kReconnectKey, defaults.reconnect);
+    read.hexDump = store.ReadBool(core::kSettingSection, core::kHexDumpKey, defaults.hexDump);
     return read;
 }
 
@@ -38,6 +39,7 @@ void WriteMainSettings(core::ProfileStore& store, const MainSettings& settings) 
     batch.WriteInteger(core::kSettingSection, core::kReceiveModeKey, settings.receiveMode);
     batch.WriteInteger(core::kSettingSection, core::kFrameSplittingKey, settings.frameSplitting);
     batch.WriteBool(core::kSettingSection, core::kReconnectKey, settings.reconnect);
+    batch.WriteBool(core::kSettingSection, core::kHexDumpKey, settings.hexDump);
     batch.Commit();
 }
 

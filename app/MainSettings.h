@@ -23,6 +23,7 @@ struct MainSettings {
     int receiveMode = 1;    // RadioGroup2: 0 TXT, 1 HEX
     int frameSplitting = 1; // RadioGroup3: 0 newline, 1 interval
     bool reconnect = false; // CheckBoxReconnect
+    bool hexDump = false;   // CheckBoxHexDump
 
     bool operator==(const MainSettings&) const = default;
 };

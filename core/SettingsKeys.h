@@ -26,6 +26,7 @@ inline const QString kRxEncodingKey = QStringLiteral("ADAAREFRDFSAG");
 
 // Keys the Windows program does not know (it leaves them alone), after its own.
 inline const QString kReconnectKey = QStringLiteral("AUTORECONNECT"); // "断线自动重连" ticked
+inline const QString kHexDumpKey = QStringLiteral("HEXDUMPVIEW");     // "十六进制转储" ticked
 
 // The data management window's record count and query range.
 inline const QString kRecordCountKey = QStringLiteral("ADASDASDW434REWEDWEADA");

@@ -46,20 +46,22 @@ TEST(MainSettingsTest, EmptyStoreGivesEveryDefault) {
     EXPECT_EQ(read.receiveMode, 1);
     EXPECT_EQ(read.frameSplitting, 1);
     EXPECT_FALSE(read.reconnect);
+    EXPECT_FALSE(read.hexDump);
 }
 
 TEST(MainSettingsTest, RoundTripsEveryKeyInTheClosingOrder) {
     QTemporaryDir dir;
     core::ProfileStore store(dir.filePath(QStringLiteral("vorfi.dll")));
     app::MainSettings written{
-        QStringLiteral("ttyUSB3"), QStringLiteral("9600"), 2, 1, 2, 1, 1, false, 0, 0, 0, true};
+        QStringLiteral("ttyUSB3"), QStringLiteral("9600"), 2, 1, 2, 1, 1, false, 0, 0, 0, true, true};
     app::WriteMainSettings(store, written);
     EXPECT_EQ(app::ReadMainSettings(store), written);
     // The Windows program's eleven keys first, then this program's own.
     EXPECT_EQ(KeysInFileOrder(store.filePath()),
               (QStringList{"ADAAREFTDPNAG", "ADABREFTDFSAG", "ADAAREFPPFSAG", "ADAARBZTDFSAG",
                            "ADAARSBTDFSAG", "ADAAREFTDFSAG", "ADAAREFRDFSAG", "ADAACCFDDFSAG",
-                           "ADAAREFDDFSAG", "ADABREFDDFSAG", "ADACREFDDFSAG", "AUTORECONNECT"}));
+                           "ADAAREFDDFSAG", "ADABREFDDFSAG", "ADACREFDDFSAG", "AUTORECONNECT",
+                           "HEXDUMPVIEW"}));
 }
 
 TEST(MainSettingsTest, ReadsHexadecimalIntegers) {
