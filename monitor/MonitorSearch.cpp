@@ -88,9 +88,13 @@ template <typename View, typename OnByte> void ScanBytes(View text, OnByte&& onB
     }
 }
 
-// onMatch(start, length) for every run of the bytes, none overlapping.
+// onMatch(start, length) for every run of the bytes, none overlapping. Most entries of a full
+// pane do not hold the first byte's digits at all: looking for them first is several times
+// quicker than reading every entry byte by byte.
 template <typename View, typename OnMatch>
-void FindBytes(View text, const QByteArray& bytes, OnMatch&& onMatch) {
+void FindBytes(View text, const QByteArray& bytes, QLatin1StringView firstDigits, OnMatch&& onMatch) {
+    if (text.indexOf(firstDigits, 0, Qt::CaseInsensitive) < 0)
+        return;
     const auto wanted = static_cast<std::size_t>(bytes.size());
     std::vector<qsizetype> offsets(wanted); // the run's last bytes, round
     std::vector<uchar> values(wanted);
@@ -155,7 +159,7 @@ QByteArray HexBytesOfQuery(const QString& text) {
 
 FindPattern::FindPattern(const QString& text, bool caseSensitive, bool hexMode)
     : m_text(text), m_case(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive),
-      m_bytes(hexMode ? HexBytesOfQuery(text) : QByteArray()) {}
+      m_bytes(hexMode ? HexBytesOfQuery(text) : QByteArray()), m_firstByteDigits(m_bytes.left(1).toHex()) {}
 
 QList<TextMatch> FindPattern::MatchesIn(const CompactText& text, qint64 serial) const {
     QList<TextMatch> matches;
@@ -164,7 +168,7 @@ QList<TextMatch> FindPattern::MatchesIn(const CompactText& text, qint64 serial) 
     const auto add = [&](qsizetype start, qsizetype length) { matches.append({{serial, start}, length}); };
     text.Visit([&](auto view) {
         if (FindsBytes())
-            FindBytes(view, m_bytes, add);
+            FindBytes(view, m_bytes, QLatin1StringView(m_firstByteDigits), add);
         else
             FindText(view, QStringView(m_text), m_case, add);
     });
@@ -178,7 +182,7 @@ qsizetype FindPattern::CountIn(const CompactText& text) const {
     const auto add = [&](qsizetype, qsizetype) { ++count; };
     text.Visit([&](auto view) {
         if (FindsBytes())
-            FindBytes(view, m_bytes, add);
+            FindBytes(view, m_bytes, QLatin1StringView(m_firstByteDigits), add);
         else
             FindText(view, QStringView(m_text), m_case, add);
     });

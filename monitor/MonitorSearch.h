@@ -39,7 +39,8 @@ public:
 private:
     QString m_text;
     Qt::CaseSensitivity m_case = Qt::CaseInsensitive;
-    QByteArray m_bytes; // the bytes a HEX mode text stands for
+    QByteArray m_bytes;           // the bytes a HEX mode text stands for
+    QByteArray m_firstByteDigits; // an entry without them holds no match
 };
 
 // The bytes a text of whole hex bytes stands for: blanks anywhere between bytes, each run of
