@@ -5,6 +5,7 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace monitor {
@@ -88,12 +89,24 @@ template <typename View, typename OnByte> void ScanBytes(View text, OnByte&& onB
     }
 }
 
+// True when the two hex digits (lower case) stand side by side somewhere, in either case. A
+// digit or a lower-case letter has the 0x20 bit set, so setting it folds the case.
+template <typename View> bool HoldsDigitPair(View text, char first, char second) {
+    const char16_t a = static_cast<uchar>(first);
+    const char16_t b = static_cast<uchar>(second);
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at + 1 < size; ++at)
+        if ((At(text, at) | 0x20) == a && (At(text, at + 1) | 0x20) == b)
+            return true;
+    return false;
+}
+
 // onMatch(start, length) for every run of the bytes, none overlapping. Most entries of a full
 // pane do not hold the first byte's digits at all: looking for them first is several times
 // quicker than reading every entry byte by byte.
 template <typename View, typename OnMatch>
-void FindBytes(View text, const QByteArray& bytes, QLatin1StringView firstDigits, OnMatch&& onMatch) {
-    if (text.indexOf(firstDigits, 0, Qt::CaseInsensitive) < 0)
+void FindBytes(View text, const QByteArray& bytes, const QByteArray& firstDigits, OnMatch&& onMatch) {
+    if (!HoldsDigitPair(text, firstDigits[0], firstDigits[1]))
         return;
     const auto wanted = static_cast<std::size_t>(bytes.size());
     std::vector<qsizetype> offsets(wanted); // the run's last bytes, round
@@ -116,8 +129,8 @@ void FindBytes(View text, const QByteArray& bytes, QLatin1StringView firstDigits
     });
 }
 
-template <typename View, typename OnMatch>
-void FindText(View text, QStringView needle, Qt::CaseSensitivity cs, OnMatch&& onMatch) {
+template <typename View, typename Needle, typename OnMatch>
+void FindText(View text, Needle needle, Qt::CaseSensitivity cs, OnMatch&& onMatch) {
     for (qsizetype from = 0;;) {
         const qsizetype at = text.indexOf(needle, from, cs);
         if (at < 0)
@@ -125,6 +138,65 @@ void FindText(View text, QStringView needle, Qt::CaseSensitivity cs, OnMatch&& o
         onMatch(at, needle.size());
         from = at + needle.size();
     }
+}
+
+// Latin-1 characters folded for comparing without regard to case (the one whose folded form
+// leaves Latin-1, the micro sign, stays as it is).
+const std::array<uchar, 256>& Latin1Folds() {
+    static const std::array<uchar, 256> folds = [] {
+        std::array<uchar, 256> table{};
+        for (int code = 0; code < 256; ++code) {
+            const char16_t folded = QChar(code).toCaseFolded().unicode();
+            table[code] = static_cast<uchar>(folded < 256 ? folded : code);
+        }
+        return table;
+    }();
+    return folds;
+}
+
+// Qt compares Latin-1 text without regard to case by widening it first; a pane at its bounds
+// is searched several times quicker byte by byte.
+template <typename OnMatch> void FindFolded(QLatin1StringView text, const QByteArray& needle, OnMatch&& onMatch) {
+    const std::array<uchar, 256>& folds = Latin1Folds();
+    const auto* data = reinterpret_cast<const uchar*>(text.data());
+    const auto* wanted = reinterpret_cast<const uchar*>(needle.constData());
+    const qsizetype size = needle.size();
+    const uchar first = folds[wanted[0]];
+    for (qsizetype at = 0; at + size <= text.size();) {
+        if (folds[data[at]] != first) {
+            ++at;
+            continue;
+        }
+        qsizetype k = 1;
+        while (k < size && folds[data[at + k]] == folds[wanted[k]])
+            ++k;
+        if (k < size) {
+            ++at;
+            continue;
+        }
+        onMatch(at, size);
+        at += size;
+    }
+}
+
+template <typename OnMatch>
+void FindTextIn(QStringView text, const QString& needle, const QByteArray& /*latin1Needle*/,
+                Qt::CaseSensitivity cs, OnMatch&& onMatch) {
+    FindText(text, QStringView(needle), cs, onMatch);
+}
+
+template <typename OnMatch>
+void FindTextIn(QLatin1StringView text, const QString& needle, const QByteArray& latin1Needle,
+                Qt::CaseSensitivity cs, OnMatch&& onMatch) {
+    if (latin1Needle.isEmpty()) { // a text beyond Latin-1: only its case folded may be found
+        if (cs == Qt::CaseInsensitive)
+            FindText(text, QStringView(needle), cs, onMatch);
+        return;
+    }
+    if (cs == Qt::CaseSensitive)
+        FindText(text, QLatin1StringView(latin1Needle), cs, onMatch);
+    else
+        FindFolded(text, latin1Needle, onMatch);
 }
 
 bool IsQueryBlank(QChar c) {
@@ -159,6 +231,7 @@ QByteArray HexBytesOfQuery(const QString& text) {
 
 FindPattern::FindPattern(const QString& text, bool caseSensitive, bool hexMode)
     : m_text(text), m_case(caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive),
+      m_latin1Text(IsLatin1(text) ? text.toLatin1() : QByteArray()),
       m_bytes(hexMode ? HexBytesOfQuery(text) : QByteArray()), m_firstByteDigits(m_bytes.left(1).toHex()) {}
 
 QList<TextMatch> FindPattern::MatchesIn(const CompactText& text, qint64 serial) const {
@@ -168,9 +241,9 @@ QList<TextMatch> FindPattern::MatchesIn(const CompactText& text, qint64 serial) 
     const auto add = [&](qsizetype start, qsizetype length) { matches.append({{serial, start}, length}); };
     text.Visit([&](auto view) {
         if (FindsBytes())
-            FindBytes(view, m_bytes, QLatin1StringView(m_firstByteDigits), add);
+            FindBytes(view, m_bytes, m_firstByteDigits, add);
         else
-            FindText(view, QStringView(m_text), m_case, add);
+            FindTextIn(view, m_text, m_latin1Text, m_case, add);
     });
     return matches;
 }
@@ -182,9 +255,9 @@ qsizetype FindPattern::CountIn(const CompactText& text) const {
     const auto add = [&](qsizetype, qsizetype) { ++count; };
     text.Visit([&](auto view) {
         if (FindsBytes())
-            FindBytes(view, m_bytes, QLatin1StringView(m_firstByteDigits), add);
+            FindBytes(view, m_bytes, m_firstByteDigits, add);
         else
-            FindText(view, QStringView(m_text), m_case, add);
+            FindTextIn(view, m_text, m_latin1Text, m_case, add);
     });
     return count;
 }

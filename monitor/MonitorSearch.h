@@ -39,8 +39,9 @@ public:
 private:
     QString m_text;
     Qt::CaseSensitivity m_case = Qt::CaseInsensitive;
+    QByteArray m_latin1Text;      // the text, when it is all Latin-1, for Latin-1 entries
     QByteArray m_bytes;           // the bytes a HEX mode text stands for
-    QByteArray m_firstByteDigits; // an entry without them holds no match
+    QByteArray m_firstByteDigits; // lower case; an entry without them holds no match
 };
 
 // The bytes a text of whole hex bytes stands for: blanks anywhere between bytes, each run of
