@@ -295,8 +295,8 @@ private:
     QMenu* m_toolsMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
     monitor::FindBar* m_findBar = nullptr;
-    QCheckBox* m_pauseView = nullptr;     // CheckBoxPauseView
-    QCheckBox* m_hexDump = nullptr;       // CheckBoxHexDump
+    QCheckBox* m_pauseView = nullptr; // CheckBoxPauseView
+    QCheckBox* m_hexDump = nullptr;   // CheckBoxHexDump
     // The line: its modem-line row, and its errors told in the system pane.
     ModemLinesRow* m_modemLines = nullptr;
     LineErrorTeller* m_lineErrors = nullptr;

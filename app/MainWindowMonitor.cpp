@@ -30,12 +30,14 @@ QWidget* TForm1::BuildMonitorViewOptions() {
     m_pauseView = new QCheckBox(QStringLiteral("暂停显示"), options);
     m_pauseView->setObjectName(QStringLiteral("CheckBoxPauseView"));
     m_pauseView->setAccessibleName(QStringLiteral("暂停显示"));
-    m_pauseView->setToolTip(QStringLiteral("监视区暂停滚动和追加；接收、计数和记录照常进行，取消后补上暂停期间收到的数据。"));
+    m_pauseView->setToolTip(
+        QStringLiteral("监视区暂停滚动和追加；接收、计数和记录照常进行，取消后补上暂停期间收到的数据。"));
     connect(m_pauseView, &QCheckBox::toggled, m_monitor, &MonitorPane::SetPaused);
     m_hexDump = new QCheckBox(QStringLiteral("十六进制转储"), options);
     m_hexDump->setObjectName(QStringLiteral("CheckBoxHexDump"));
     m_hexDump->setAccessibleName(QStringLiteral("十六进制转储"));
-    m_hexDump->setToolTip(QStringLiteral("HEX接收模式下，每帧按偏移、16个字节和ASCII列分行显示；记录的数据不变。"));
+    m_hexDump->setToolTip(
+        QStringLiteral("HEX接收模式下，每帧按偏移、16个字节和ASCII列分行显示；记录的数据不变。"));
     layout->addWidget(m_pauseView);
     layout->addWidget(m_hexDump);
     return options;

@@ -25,7 +25,8 @@ void ReceivePath::AcceptFrame(const QString& frameText, const ReceiveOptions& op
     // flood that batch may be shown within showEntry itself.
     ++m_frameCount;
     if (options.hexMode && options.hexDump)
-        m_showEntry(kRxPrefix + stamp + QLatin1Char('\n') + monitor::HexDumpRows(crc::HexStrToByteStr(frameText)));
+        m_showEntry(kRxPrefix + stamp + QLatin1Char('\n') +
+                    monitor::HexDumpRows(crc::HexStrToByteStr(frameText)));
     else
         m_showEntry(EchoEntry(kRxPrefix, frameText, stamp));
     if (m_log == nullptr || !m_log->IsOpen())

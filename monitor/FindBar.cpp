@@ -45,7 +45,8 @@ FindBar::FindBar(MonitorPane& pane, std::function<bool()> hexMode, QWidget* pare
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("FindCount"));
     m_count->setAccessibleName(QStringLiteral("匹配数"));
-    m_count->setMinimumWidth(m_count->fontMetrics().horizontalAdvance(QStringLiteral("第 100000 / 100000 处")));
+    m_count->setMinimumWidth(
+        m_count->fontMetrics().horizontalAdvance(QStringLiteral("第 100000 / 100000 处")));
     QPushButton* close = MakeButton(QStringLiteral("关闭"), "FindClose", this);
     close->setAccessibleName(QStringLiteral("关闭查找栏"));
     close->setToolTip(QStringLiteral("Esc"));
@@ -61,6 +62,9 @@ FindBar::FindBar(MonitorPane& pane, std::function<bool()> hexMode, QWidget* pare
     m_typing.setSingleShot(true);
     m_typing.setInterval(kTypingPauseMs);
     connect(&m_typing, &QTimer::timeout, this, &FindBar::Search);
+    m_countRefresh.setSingleShot(true);
+    m_countRefresh.setInterval(kCountRefreshMs);
+    connect(&m_countRefresh, &QTimer::timeout, this, &FindBar::ShowCount);
     connect(m_text, &QLineEdit::textEdited, this, [this] { m_typing.start(); });
     connect(m_case, &QCheckBox::toggled, this, &FindBar::Search);
     connect(m_next, &QPushButton::clicked, this, &FindBar::FindNext);
@@ -130,7 +134,10 @@ void FindBar::EntriesChanged() {
     m_search.Follow(m_pane.Entries());
     if (m_current && m_current->start.entry < m_pane.Entries().FirstSerial())
         m_current.reset();
-    ShowCount();
+    // A new text with every batch of a flood would repaint the bar, and put the window on the
+    // screen, with every batch.
+    if (!m_countRefresh.isActive())
+        m_countRefresh.start();
 }
 
 QString FindBar::CountText() const {
@@ -146,6 +153,7 @@ QString FindBar::CountText() const {
 }
 
 void FindBar::ShowCount() {
+    m_countRefresh.stop();
     m_count->setText(CountText());
 }
 

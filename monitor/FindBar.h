@@ -37,6 +37,8 @@ public:
     QString CountText() const;
 
     static constexpr int kTypingPauseMs = 150;
+    // While entries keep coming, the count is shown anew at most this often.
+    static constexpr int kCountRefreshMs = 200;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -51,6 +53,7 @@ private:
     MonitorSearch m_search;
     std::optional<TextMatch> m_current;
     QTimer m_typing;
+    QTimer m_countRefresh;
     QLineEdit* m_text = nullptr;
     QCheckBox* m_case = nullptr;
     QPushButton* m_previous = nullptr;

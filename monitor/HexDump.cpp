@@ -35,7 +35,8 @@ QString HexDumpRows(QByteArrayView bytes) {
         if (row > 0)
             out += QLatin1Char('\n');
         const qsizetype offset = row * kDumpRowBytes;
-        AppendRow(out, bytes.sliced(offset, std::min<qsizetype>(kDumpRowBytes, bytes.size() - offset)), offset);
+        AppendRow(out, bytes.sliced(offset, std::min<qsizetype>(kDumpRowBytes, bytes.size() - offset)),
+                  offset);
     }
     return out;
 }

@@ -480,7 +480,8 @@ void MonitorPane::ShowPosition(TextPosition position) {
     if (line >= top && line < top + VisibleLines())
         return;
     const qint64 value = line - m_entries.FirstLine() - VisibleLines() / 2; // in the middle
-    verticalScrollBar()->setValue(static_cast<int>(std::clamp<qint64>(value, 0, verticalScrollBar()->maximum())));
+    verticalScrollBar()->setValue(
+        static_cast<int>(std::clamp<qint64>(value, 0, verticalScrollBar()->maximum())));
 }
 
 QRect MonitorPane::CharacterRect(TextPosition position) const {
@@ -491,7 +492,8 @@ QRect MonitorPane::CharacterRect(TextPosition position) const {
     const qint64 row = line - TopLine();
     if (row < 0 || row >= VisibleLines())
         return {};
-    const QString shown = ShownText(m_entries.BySerial(position.entry).text.Mid(visual.start, visual.length + 1));
+    const QString shown =
+        ShownText(m_entries.BySerial(position.entry).text.Mid(visual.start, visual.length + 1));
     const qsizetype at = position.offset - visual.start;
     return Band(shown, at, std::min(at + 1, shown.size()), kMargin + static_cast<qreal>(row) * m_lineHeight)
         .toAlignedRect();

@@ -156,7 +156,8 @@ const std::array<uchar, 256>& Latin1Folds() {
 
 // Qt compares Latin-1 text without regard to case by widening it first; a pane at its bounds
 // is searched several times quicker byte by byte.
-template <typename OnMatch> void FindFolded(QLatin1StringView text, const QByteArray& needle, OnMatch&& onMatch) {
+template <typename OnMatch>
+void FindFolded(QLatin1StringView text, const QByteArray& needle, OnMatch&& onMatch) {
     const std::array<uchar, 256>& folds = Latin1Folds();
     const auto* data = reinterpret_cast<const uchar*>(text.data());
     const auto* wanted = reinterpret_cast<const uchar*>(needle.constData());
@@ -321,11 +322,13 @@ std::optional<TextMatch> MonitorSearch::Next(const MonitorEntries& entries, Text
     const qint64 startIndex = from.entry - entries.FirstSerial();
     // Every entry once, from the one of `from`, and that one again from its other end.
     for (qint64 step = 0; step <= count; ++step) {
-        const qint64 index = forward ? (startIndex + step) % count : ((startIndex - step) % count + count) % count;
+        const qint64 index =
+            forward ? (startIndex + step) % count : ((startIndex - step) % count + count) % count;
         const qint64 serial = entries.FirstSerial() + index;
         const std::optional<TextMatch> match =
-            forward ? FirstIn(entries, serial, step == 0 ? from.offset : 0)
-                    : LastIn(entries, serial, step == 0 ? from.offset : std::numeric_limits<qsizetype>::max());
+            forward
+                ? FirstIn(entries, serial, step == 0 ? from.offset : 0)
+                : LastIn(entries, serial, step == 0 ? from.offset : std::numeric_limits<qsizetype>::max());
         if (match)
             return match;
     }
@@ -337,8 +340,8 @@ qint64 MonitorSearch::Ordinal(const MonitorEntries& entries, const TextMatch& ma
     for (qint64 serial = m_firstSerial; serial < match.start.entry && serial < entries.EndSerial(); ++serial)
         before += CountOf(serial);
     if (match.start.entry >= entries.FirstSerial() && match.start.entry < entries.EndSerial())
-        for (const TextMatch& other : m_pattern.MatchesIn(entries.BySerial(match.start.entry).text,
-                                                          match.start.entry))
+        for (const TextMatch& other :
+             m_pattern.MatchesIn(entries.BySerial(match.start.entry).text, match.start.entry))
             if (other.start.offset < match.start.offset)
                 ++before;
     return before + 1;

@@ -65,7 +65,9 @@ public:
     qint64 Ordinal(const MonitorEntries& entries, const TextMatch& match) const;
 
 private:
-    qsizetype CountOf(qint64 serial) const { return m_counts[static_cast<std::size_t>(serial - m_firstSerial)]; }
+    qsizetype CountOf(qint64 serial) const {
+        return m_counts[static_cast<std::size_t>(serial - m_firstSerial)];
+    }
     std::optional<TextMatch> FirstIn(const MonitorEntries& entries, qint64 serial, qsizetype from) const;
     std::optional<TextMatch> LastIn(const MonitorEntries& entries, qint64 serial, qsizetype before) const;
 

@@ -57,11 +57,11 @@ TEST(MainSettingsTest, RoundTripsEveryKeyInTheClosingOrder) {
     app::WriteMainSettings(store, written);
     EXPECT_EQ(app::ReadMainSettings(store), written);
     // The Windows program's eleven keys first, then this program's own.
-    EXPECT_EQ(KeysInFileOrder(store.filePath()),
-              (QStringList{"ADAAREFTDPNAG", "ADABREFTDFSAG", "ADAAREFPPFSAG", "ADAARBZTDFSAG",
-                           "ADAARSBTDFSAG", "ADAAREFTDFSAG", "ADAAREFRDFSAG", "ADAACCFDDFSAG",
-                           "ADAAREFDDFSAG", "ADABREFDDFSAG", "ADACREFDDFSAG", "AUTORECONNECT",
-                           "HEXDUMPVIEW"}));
+    EXPECT_EQ(
+        KeysInFileOrder(store.filePath()),
+        (QStringList{"ADAAREFTDPNAG", "ADABREFTDFSAG", "ADAAREFPPFSAG", "ADAARBZTDFSAG", "ADAARSBTDFSAG",
+                     "ADAAREFTDFSAG", "ADAAREFRDFSAG", "ADAACCFDDFSAG", "ADAAREFDDFSAG", "ADABREFDDFSAG",
+                     "ADACREFDDFSAG", "AUTORECONNECT", "HEXDUMPVIEW"}));
 }
 
 TEST(MainSettingsTest, ReadsHexadecimalIntegers) {

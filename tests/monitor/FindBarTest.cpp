@@ -23,7 +23,8 @@ protected:
         auto* central = new QWidget(&m_window);
         auto* layout = new QVBoxLayout(central);
         m_pane = new monitor::MonitorPane(central, {8, 100000});
-        m_bar = new monitor::FindBar(*m_pane, [this] { return m_hexMode; }, central);
+        m_bar = new monitor::FindBar(
+            *m_pane, [this] { return m_hexMode; }, central);
         layout->addWidget(m_bar);
         layout->addWidget(m_pane);
         m_window.setCentralWidget(central);
@@ -48,9 +49,16 @@ protected:
         QTest::keyClick(field, Qt::Key_Return); // searches at once, without the typing pause
     }
     QString Count() { return Child<QLabel>("FindCount")->text(); }
+    // The count as shown once new entries were followed (a few times a second).
+    QString CountAfterEntries() {
+        const QString now = m_bar->CountText();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Count() == now; }, 2000));
+        return Count();
+    }
     // The selected match is on screen.
     bool SelectionOnScreen() {
-        return !m_pane->CharacterRect(std::min(m_pane->SelectionAnchor(), m_pane->CursorPosition())).isEmpty();
+        return !m_pane->CharacterRect(std::min(m_pane->SelectionAnchor(), m_pane->CursorPosition()))
+                    .isEmpty();
     }
     int MarkedPixels() {
         const QImage image = m_pane->viewport()->grab().toImage();
@@ -98,7 +106,6 @@ TEST_F(FindBarTest, CtrlFInThePaneFindsAcrossWrappedEntriesNextAndPreviousGoRoun
     EXPECT_EQ(m_pane->SelectedText(), QStringLiteral("needle"));
     Type(QStringLiteral("nothing like it"));
     EXPECT_EQ(Count(), QStringLiteral("未找到"));
-
 }
 
 TEST_F(FindBarTest, InHexModeBytesAreFoundWhateverTheSpacingAcrossDumpRows) {
@@ -122,7 +129,8 @@ TEST_F(FindBarTest, TheCountFollowsEntriesAppendedDroppedAndCleared) {
     Type(QStringLiteral("ok"));
     EXPECT_EQ(Count(), QStringLiteral("第 1 / 1 处"));
     Show({QStringLiteral("RX: ok ok")});
-    EXPECT_EQ(Count(), QStringLiteral("第 1 / 3 处"));
+    EXPECT_EQ(Count(), QStringLiteral("第 1 / 1 处")); // not with every batch
+    EXPECT_EQ(CountAfterEntries(), QStringLiteral("第 1 / 3 处"));
     EXPECT_GT(MarkedPixels(), 0); // the two not selected
     QTest::keyClick(Child<QLineEdit>("FindText"), Qt::Key_Escape);
     EXPECT_FALSE(m_bar->isVisible());
@@ -131,11 +139,11 @@ TEST_F(FindBarTest, TheCountFollowsEntriesAppendedDroppedAndCleared) {
     EXPECT_EQ(Count(), QStringLiteral("第 1 / 3 处"));
     for (int n = 0; n < 7; ++n) // the pane keeps eight: the first "ok" goes with its match
         Show({QStringLiteral("RX: ok")});
-    EXPECT_EQ(Count(), QStringLiteral("共 9 处"));
+    EXPECT_EQ(CountAfterEntries(), QStringLiteral("共 9 处"));
     QTest::keyClick(Child<QLineEdit>("FindText"), Qt::Key_Return);
     EXPECT_EQ(Count(), QStringLiteral("第 1 / 9 处"));
     m_pane->ClearPane();
-    EXPECT_EQ(Count(), QStringLiteral("未找到"));
+    EXPECT_EQ(CountAfterEntries(), QStringLiteral("未找到"));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Finding text in the monitor's entries, apart from any widget: the hex dump rows, what a HEX
 // mode query stands for, the matches in one entry, and the matches across a ring that drops
 // its oldest entries.
-#include "monitor/HexDump.h"
 #include "monitor/MonitorSearch.h"
+#include "monitor/HexDump.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QStringList>
@@ -50,11 +50,16 @@ TEST(MonitorSearchTest, AHexQueryIsWholeBytesWhateverTheSpacing) {
         const char* query;
         QByteArray bytes; // empty: found as text
     } cases[] = {
-        {"0A0D", QByteArray::fromHex("0A0D")},     {"0a 0d", QByteArray::fromHex("0A0D")},
-        {" 0A \t 0D ", QByteArray::fromHex("0A0D")}, {"01 0203", QByteArray::fromHex("010203")},
-        {"0A0", {}},                                {"1 3", {}},
-        {"0G", {}},                                 {"RX:", {}},
-        {"", {}},                                   {"0x0A", {}},
+        {"0A0D", QByteArray::fromHex("0A0D")},
+        {"0a 0d", QByteArray::fromHex("0A0D")},
+        {" 0A \t 0D ", QByteArray::fromHex("0A0D")},
+        {"01 0203", QByteArray::fromHex("010203")},
+        {"0A0", {}},
+        {"1 3", {}},
+        {"0G", {}},
+        {"RX:", {}},
+        {"", {}},
+        {"0x0A", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(monitor::HexBytesOfQuery(QString::fromUtf8(c.query)), c.bytes) << c.query;
@@ -78,9 +83,19 @@ TEST(MonitorSearchTest, MatchesInOneEntry) {
         {"any case", "RX: OK ok oK", "ok", false, false, {{4, 2}, {7, 2}, {10, 2}}},
         {"same case", "RX: OK ok oK", "ok", true, false, {{7, 2}}},
         {"no overlap", "aaaa", "aa", false, false, {{0, 2}, {2, 2}}},
-        {"wide text", QStringLiteral("RX: 温度 温度"), QStringLiteral("温度"), false, false, {{4, 2}, {7, 2}}},
+        {"wide text",
+         QStringLiteral("RX: 温度 温度"),
+         QStringLiteral("温度"),
+         false,
+         false,
+         {{4, 2}, {7, 2}}},
         {"latin-1 text, wide query", "RX: abc", QStringLiteral("温"), false, false, {}},
-        {"latin-1 any case", QStringLiteral("RX: ÉTÉ été"), QStringLiteral("été"), false, false, {{4, 3}, {8, 3}}},
+        {"latin-1 any case",
+         QStringLiteral("RX: ÉTÉ été"),
+         QStringLiteral("été"),
+         false,
+         false,
+         {{4, 3}, {8, 3}}},
         {"latin-1 same case", QStringLiteral("RX: ÉTÉ été"), QStringLiteral("été"), true, false, {{8, 3}}},
         {"match at the very end", "RX: xyz", "YZ", false, false, {{5, 2}}},
         {"hex bytes", hexEntry, "0103", false, true, {{4, 5}}},
@@ -90,7 +105,11 @@ TEST(MonitorSearchTest, MatchesInOneEntry) {
         {"not in order", hexEntry, "0301", false, true, {}},
         {"not hex: as text", hexEntry, "RX: 0", false, true, {{0, 5}}},
         {"text mode: as text", hexEntry, "0103", false, false, {}},
-        {"across dump rows", dumpEntry, "0E 0F 10", false, true,
+        {"across dump rows",
+         dumpEntry,
+         "0E 0F 10",
+         false,
+         true,
          {{byte0E, row2 + monitor::DumpByteColumn(0) + 2 - byte0E}}},
         {"dump offsets are no bytes", dumpEntry, "10 11", false, true, {{row2 + 10, 5}}},
         {"ascii column holds no bytes", asciiEntry, "AB", false, true, {}},

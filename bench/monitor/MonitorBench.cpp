@@ -1,7 +1,8 @@
-// Finding in a monitor pane at its bounds (100 000 entries, 16 Mi characters): how long the
-// event loop is held by a search as the find bar runs it (count every match, find the first,
-// mark the screen), by next and previous, and by following a batch of new entries.
-// Usage: QT_QPA_PLATFORM=offscreen bench_monitor_find [rounds (5)]
+// A monitor pane at its bounds (100 000 entries, 16 Mi characters): how long the event loop is
+// held by a search as the find bar runs it (count every match, find the first, mark the screen),
+// by next and previous, and by following a batch of new entries; and by resuming a view paused
+// while a pane's worth of entries queued.
+// Usage: QT_QPA_PLATFORM=offscreen bench_monitor [rounds (5)]
 #include "monitor/FindBar.h"
 #include "monitor/MonitorPane.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -28,18 +30,30 @@ QString HexEntry(QRandomGenerator& random) {
            QStringLiteral("   2021-03-02 00:30:05:123");
 }
 
-// The median and the longest of a few runs, in milliseconds.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The median and the longest of a few runs, in milliseconds of the clock and of the thread's CPU
+// (the machine may be shared: the CPU time is the steadier figure).
 void Report(const char* what, int rounds, const std::function<void()>& run) {
     std::vector<double> times;
+    std::vector<double> cpu;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
+        const double cpuBefore = ThreadCpuMs();
         timer.start();
         run();
         QCoreApplication::processEvents(); // the repaint of the marks
         times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(ThreadCpuMs() - cpuBefore);
     }
     std::sort(times.begin(), times.end());
-    std::printf("%-58s median %8.1f ms   longest %8.1f ms\n", what, times[times.size() / 2], times.back());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-52s median %7.1f ms (CPU %7.1f)   longest %7.1f ms (CPU %7.1f)\n", what,
+                times[times.size() / 2], cpu[cpu.size() / 2], times.back(), cpu.back());
 }
 
 } // namespace
@@ -52,7 +66,8 @@ int main(int argc, char* argv[]) {
     auto* layout = new QVBoxLayout(&window);
     auto* pane = new monitor::MonitorPane(&window);
     bool hexMode = false;
-    auto* bar = new monitor::FindBar(*pane, [&] { return hexMode; }, &window);
+    auto* bar = new monitor::FindBar(
+        *pane, [&] { return hexMode; }, &window);
     layout->addWidget(bar);
     layout->addWidget(pane);
     window.resize(1280, 600);
@@ -79,7 +94,8 @@ int main(int argc, char* argv[]) {
     };
     Report("text \"0A 0D\", any case (found often)", rounds, search(QStringLiteral("0A 0D"), false, false));
     Report("text \"0A 0D\", same case", rounds, search(QStringLiteral("0A 0D"), false, true));
-    Report("text \"2021-03-02\", any case (in every entry)", rounds, search(QStringLiteral("2021-03-02"), false, false));
+    Report("text \"2021-03-02\", any case (in every entry)", rounds,
+           search(QStringLiteral("2021-03-02"), false, false));
     Report("text \"not there\", any case", rounds, search(QStringLiteral("not there"), false, false));
     Report("HEX bytes \"0a0d\"", rounds, search(QStringLiteral("0a0d"), true, false));
     Report("HEX bytes \"DE AD\" (rare)", rounds, search(QStringLiteral("DE AD"), true, false));
@@ -90,6 +106,16 @@ int main(int argc, char* argv[]) {
         for (int n = 0; n < 400; ++n)
             pane->AppendEntry(HexEntry(random), monitor::kRxEntryColour);
         pane->FlushPending();
+    });
+    bar->Close();
+    Report("resuming after 100 000 entries queued while paused", rounds, [&] {
+        pane->SetPaused(true);
+        for (int n = 0; n < 100000; ++n)
+            pane->AppendEntry(HexEntry(random), monitor::kRxEntryColour);
+        const double cpuBefore = ThreadCpuMs();
+        pane->SetPaused(false);
+        QCoreApplication::processEvents();
+        std::printf("  the resume alone: CPU %.1f ms\n", ThreadCpuMs() - cpuBefore);
     });
     return 0;
 }
