@@ -24,6 +24,7 @@ QPushButton* MakeButton(const QString& text, const char* objectName, QWidget* pa
 FindBar::FindBar(MonitorPane& pane, std::function<bool()> hexMode, QWidget* parent)
     : QWidget(parent), m_pane(pane), m_hexMode(std::move(hexMode)) {
     setObjectName(QStringLiteral("FindBar"));
+    setAccessibleName(QStringLiteral("查找栏"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     m_text = new QLineEdit(this);
@@ -157,8 +158,20 @@ void FindBar::ShowCount() {
     m_count->setText(CountText());
 }
 
+bool FindBar::event(QEvent* event) {
+    // Ctrl+F in the bar selects its text again, before any window shortcut on the same keys.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Find)) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void FindBar::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->matches(QKeySequence::Find)) {
+        Open();
+    } else if (event->key() == Qt::Key_Escape) {
         Close();
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (event->modifiers() & Qt::ShiftModifier)

@@ -41,6 +41,7 @@ public:
     static constexpr int kCountRefreshMs = 200;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

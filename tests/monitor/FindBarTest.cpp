@@ -5,11 +5,13 @@
 #include "monitor/MonitorPane.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -27,6 +29,9 @@ protected:
             *m_pane, [this] { return m_hexMode; }, central);
         layout->addWidget(m_bar);
         layout->addWidget(m_pane);
+        layout->addWidget(m_elsewhere);
+        m_blog.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F)); // the help menu's "官方博客"
+        m_window.addAction(&m_blog);
         m_window.setCentralWidget(central);
         m_window.resize(300, 200); // long entries take many lines
         m_window.show();
@@ -70,6 +75,8 @@ protected:
     }
 
     QMainWindow m_window;
+    QAction m_blog;
+    QLineEdit* m_elsewhere = new QLineEdit;
     monitor::MonitorPane* m_pane = nullptr;
     monitor::FindBar* m_bar = nullptr;
     bool m_hexMode = false;
@@ -82,10 +89,17 @@ QString LongEntry(int n, const QString& word) {
 TEST_F(FindBarTest, CtrlFInThePaneFindsAcrossWrappedEntriesNextAndPreviousGoRound) {
     Show({LongEntry(0, "Needle"), LongEntry(1, "hay"), LongEntry(2, "needle"), LongEntry(3, "hay")});
     ASSERT_GT(m_pane->verticalScrollBar()->maximum(), 10); // many screens
+    QSignalSpy blog(&m_blog, &QAction::triggered);
     m_pane->setFocus();
     QTest::keyClick(m_pane, Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(m_bar->isVisible());
     EXPECT_TRUE(Child<QLineEdit>("FindText")->hasFocus());
+    QTest::keyClick(Child<QLineEdit>("FindText"), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(Child<QLineEdit>("FindText")->hasFocus());
+    EXPECT_EQ(blog.count(), 0);
+    m_elsewhere->setFocus(); // elsewhere Ctrl+F is the window's
+    QTest::keyClick(m_elsewhere, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(blog.count(), 1);
 
     Type(QStringLiteral("needle"));
     EXPECT_EQ(Count(), QStringLiteral("第 1 / 2 处"));
