@@ -4,7 +4,8 @@
 // one update per batch; the pane keeps a bounded amount, dropping its oldest entries (the log
 // database keeps everything) and saying above them how many it dropped. The view lays out and
 // paints only the lines on screen, and a screen that every batch of a flood replaces is painted
-// a few times a second, not with each batch.
+// a few times a second, not with each batch. The view can be paused, the matches of a find
+// marked, and assistive technology reads its text (MonitorAccessible).
 #include "monitor/LineWrapping.h"
 #include "monitor/MonitorEntries.h"
 #include "monitor/MonitorSearch.h"
@@ -78,7 +79,8 @@ public:
 
 signals:
     // After appended entries were shown: with each batch, or during a flood with the next
-    // repaint (the receive path refreshes its counters then).
+    // repaint (the receive path refreshes its counters then); while paused, with each batch
+    // interval in which entries queued.
     void batchShown();
     // After the shown entries changed: appended, dropped or cleared.
     void entriesChanged();
