@@ -181,6 +181,7 @@ void TForm1::ApplySettings(const MainSettings& settings) {
     m_reconnect->setChecked(settings.reconnect);
     m_lineEnding->setCurrentIndex(static_cast<int>(settings.lineEnding));
     m_crcLowByteFirst->setChecked(settings.crcLowByteFirst);
+    m_hexDump->setChecked(settings.hexDump);
 }
 
 MainSettings TForm1::CurrentSettings() const {
@@ -199,6 +200,7 @@ MainSettings TForm1::CurrentSettings() const {
     settings.reconnect = m_reconnect->isChecked();
     settings.lineEnding = LineEndingFromIndex(m_lineEnding->currentIndex());
     settings.crcLowByteFirst = m_crcLowByteFirst->isChecked();
+    settings.hexDump = m_hexDump->isChecked();
     return settings;
 }
 
@@ -400,6 +402,7 @@ ReceiveOptions TForm1::CurrentReceiveOptions() const {
     options.rxEncoding = m_rxEncoding;
     options.splitting =
         m_frameSplitting->ItemIndex() == 0 ? FrameSplitting::Newline : FrameSplitting::Interval;
+    options.hexDump = m_hexDump->isChecked();
     return options;
 }
 

@@ -42,6 +42,9 @@ class TComm;
 namespace datalog {
 class LogDatabase;
 }
+namespace monitor {
+class FindBar;
+}
 
 namespace app {
 
@@ -209,6 +212,11 @@ private:
     QWidget* BuildLeftColumn();
     void BuildStatusBar();
     void BuildMenus();
+    // The monitor's view controls: the find bar over the pane, and "暂停显示" and "十六进制转储"
+    // below the receive mode (MainWindowMonitor.cpp).
+    QWidget* BuildFindBar();
+    void AddFindMenuItem();
+    QWidget* BuildMonitorViewOptions();
     struct MenuItem {
         QMenu* menu;
         int order;
@@ -304,6 +312,9 @@ private:
     QMenu* m_settingsMenu = nullptr;
     QMenu* m_toolsMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
+    monitor::FindBar* m_findBar = nullptr;
+    QCheckBox* m_pauseView = nullptr; // CheckBoxPauseView
+    QCheckBox* m_hexDump = nullptr;   // CheckBoxHexDump
     // The line: its modem-line row, and its errors told in the system pane.
     ModemLinesRow* m_modemLines = nullptr;
     LineErrorTeller* m_lineErrors = nullptr;

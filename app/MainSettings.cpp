@@ -25,6 +25,7 @@ MainSettings ReadMainSettings(const core::ProfileStore& store) {
                                                             static_cast<int>(defaults.lineEnding)));
     read.crcLowByteFirst =
         store.ReadBool(core::kSettingSection, core::kCrcLowByteFirstKey, defaults.crcLowByteFirst);
+    read.hexDump = store.ReadBool(core::kSettingSection, core::kHexDumpKey, defaults.hexDump);
     return read;
 }
 
@@ -44,6 +45,7 @@ void WriteMainSettings(core::ProfileStore& store, const MainSettings& settings) 
     batch.WriteBool(core::kSettingSection, core::kReconnectKey, settings.reconnect);
     batch.WriteInteger(core::kSettingSection, core::kLineEndingKey, static_cast<int>(settings.lineEnding));
     batch.WriteBool(core::kSettingSection, core::kCrcLowByteFirstKey, settings.crcLowByteFirst);
+    batch.WriteBool(core::kSettingSection, core::kHexDumpKey, settings.hexDump);
     batch.Commit();
 }
 

@@ -26,6 +26,7 @@ struct MainSettings {
     int frameSplitting = 1;       // RadioGroup3: 0 newline, 1 interval
     bool reconnect = false;       // CheckBoxReconnect
     bool crcLowByteFirst = false; // CheckBoxCrcLowByteFirst
+    bool hexDump = false;         // CheckBoxHexDump
 
     // ComboBoxLineEnding
     LineEnding lineEnding = kDefaultLineEnding;

@@ -114,6 +114,7 @@ void TForm1::BuildControls() {
     m_monitor->setFont(PaneFont());
     m_monitor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_monitor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(BuildFindBar());
     layout->addWidget(m_monitor, 1);
     layout->addWidget(m_modemLines =
                           new ModemLinesRow(*m_comm, [this](const QString& text) { TellSystemInfo(text); }));
@@ -133,6 +134,7 @@ void TForm1::BuildControls() {
     setCentralWidget(central);
     BuildStatusBar();
     BuildMenus();
+    AddFindMenuItem();
 
     m_timer2 = new core::AutoSender(
         *this, [this] { ui::Guarded([this] { Button5Click(); }); }, QStringLiteral("Timer2"), this);
@@ -187,6 +189,7 @@ QWidget* TForm1::BuildModeGroups() {
                                       {tr("换行符(\\n)"), tr("帧间隔时间")}, column);
     for (RadioGroup* group : {m_sendMode, m_receiveMode, m_frameSplitting})
         layout->addWidget(group);
+    layout->addWidget(BuildMonitorViewOptions());
     return column;
 }
 

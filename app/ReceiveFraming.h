@@ -15,6 +15,7 @@ struct ReceiveOptions {
     bool hexMode = true;
     int rxEncoding = 0; // 0 the locale's character set, 1 UTF-16LE
     FrameSplitting splitting = FrameSplitting::Interval;
+    bool hexDump = false; // HEX frames shown as hex dump rows (logged as they are)
 };
 
 // A chunk as text: HEX gives two digits and a space per byte; TXT decodes it on its own and

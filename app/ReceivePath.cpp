@@ -1,7 +1,9 @@
 #include "app/ReceivePath.h"
 
 #include "app/SendLogic.h"
+#include "crc/HexText.h"
 #include "datalog/LogDatabase.h"
+#include "monitor/HexDump.h"
 
 #include <exception>
 
@@ -13,16 +15,20 @@ ReceivePath::ReceivePath(core::StampCache& stamps, ShowEntry showEntry, ReportLo
 int ReceivePath::Receive(QByteArrayView chunk, const ReceiveOptions& options, bool timeStamps) {
     const QStringList frames = m_frames.AddChunk(chunk, options);
     for (const QString& frame : frames)
-        AcceptFrame(frame, timeStamps);
+        AcceptFrame(frame, options, timeStamps);
     return static_cast<int>(frames.size());
 }
 
-void ReceivePath::AcceptFrame(const QString& frameText, bool timeStamps) {
+void ReceivePath::AcceptFrame(const QString& frameText, const ReceiveOptions& options, bool timeStamps) {
     const QString stamp = timeStamps ? m_stamps.Now() : QString();
     // Counted first: the status panel follows when the monitor shows its batch, and under a
     // flood that batch may be shown within showEntry itself.
     ++m_frameCount;
-    m_showEntry(EchoEntry(kRxPrefix, frameText, stamp));
+    if (options.hexMode && options.hexDump)
+        m_showEntry(kRxPrefix + stamp + QLatin1Char('\n') +
+                    monitor::HexDumpRows(crc::HexStrToByteStr(frameText)));
+    else
+        m_showEntry(EchoEntry(kRxPrefix, frameText, stamp));
     if (m_log == nullptr || !m_log->IsOpen())
         return;
     try {

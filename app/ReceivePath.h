@@ -1,6 +1,7 @@
 #pragma once
 // What happens to every received chunk, in one place: cut into frames; each frame stamped,
-// shown as an "RX: " entry, written to the log (one insert per frame, in order) and counted.
+// shown as an "RX: " entry (in the hex dump view: "RX: " and the stamp, then the frame's dump
+// rows), written to the log (one insert per frame, in order) and counted.
 // The window hands in where entries go and how a log failure is told, so the path runs and is
 // tested without a window or a port.
 #include "app/ReceiveFraming.h"
@@ -37,7 +38,7 @@ public:
     const QString& DataBuffStr() const { return m_frames.DataBuffStr(); }
 
 private:
-    void AcceptFrame(const QString& frameText, bool timeStamps);
+    void AcceptFrame(const QString& frameText, const ReceiveOptions& options, bool timeStamps);
 
     core::StampCache& m_stamps;
     ShowEntry m_showEntry;

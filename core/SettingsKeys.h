@@ -28,6 +28,7 @@ inline const QString kRxEncodingKey = QStringLiteral("ADAAREFRDFSAG");
 inline const QString kReconnectKey = QStringLiteral("AUTORECONNECT"); // "断线自动重连" ticked
 inline const QString kLineEndingKey = QStringLiteral("LINEENDING"); // "换行符": 0 CR LF, 1 LF, 2 CR, 3 none
 inline const QString kCrcLowByteFirstKey = QStringLiteral("CRCLOWBYTEFIRST"); // "CRC低字节在前" ticked
+inline const QString kHexDumpKey = QStringLiteral("HEXDUMPVIEW");             // "十六进制转储" ticked
 
 // The data management window's record count and query range.
 inline const QString kRecordCountKey = QStringLiteral("ADASDASDW434REWEDWEADA");

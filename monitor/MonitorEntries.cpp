@@ -162,4 +162,28 @@ QString MonitorEntries::AllText() const {
     return text;
 }
 
+qsizetype MonitorEntries::OffsetOf(TextPosition position) const {
+    if (position.entry < m_firstSerial)
+        return 0;
+    if (position.entry >= EndSerial())
+        return m_characters;
+    qsizetype offset = 0;
+    for (qint64 serial = m_firstSerial; serial < position.entry; ++serial)
+        offset += BySerial(serial).text.Size() + 1;
+    return offset + std::clamp<qsizetype>(position.offset, 0, BySerial(position.entry).text.Size());
+}
+
+TextPosition MonitorEntries::PositionOfOffset(qsizetype offset) const {
+    if (m_entries.empty())
+        return {EndSerial(), 0};
+    offset = std::max<qsizetype>(offset, 0);
+    for (qint64 serial = m_firstSerial; serial < EndSerial(); ++serial) {
+        const qsizetype size = BySerial(serial).text.Size();
+        if (offset <= size)
+            return {serial, offset};
+        offset -= size + 1;
+    }
+    return {EndSerial() - 1, m_entries.back().text.Size()};
+}
+
 } // namespace monitor

@@ -106,6 +106,10 @@ public:
     qint64 SerialOfLine(qint64 line) const;
     QString Text(TextPosition from, TextPosition to) const; // entries joined by "\n"
     QString AllText() const;
+    // Character offsets in AllText (for assistive technology): of a position (clamped to the
+    // shown entries), and the position at an offset (clamped to the text).
+    qsizetype OffsetOf(TextPosition position) const;
+    TextPosition PositionOfOffset(qsizetype offset) const;
 
 private:
     MonitorLimits m_limits;

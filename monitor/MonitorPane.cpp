@@ -1,4 +1,5 @@
 #include "monitor/MonitorPane.h"
+#include "monitor/MonitorAccessible.h"
 #include "monitor/SteadyScrollBar.h"
 
 #include <QClipboard>
@@ -23,6 +24,7 @@ namespace monitor {
 namespace {
 
 constexpr int kMargin = 4; // between the frame and the text
+const QColor kMatchColour(255, 255, 0);
 
 qint64 FloorDiv(qint64 value, qint64 divisor) {
     return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
@@ -67,6 +69,7 @@ MonitorPane::MonitorPane(QWidget* parent, MonitorLimits limits)
     m_noticeTimer.setSingleShot(true);
     connect(&m_noticeTimer, &QTimer::timeout, this, [this] { m_notice->setText(DroppedNotice()); });
     ApplyFont();
+    InstallMonitorAccessibility();
 }
 
 void MonitorPane::AppendEntry(const QString& text, const QColor& colour) {
@@ -94,13 +97,26 @@ void MonitorPane::FlushPending() {
     m_sinceBatch.start();
     if (m_pending.empty())
         return;
+    if (m_paused) {
+        emit batchShown(); // the counters go on while the view stands still
+        return;
+    }
     const qint64 previousTop = m_paintedTop;
     const qint64 firstNewLine = m_entries.EndLine();
+    const qint64 firstNewSerial = m_entries.EndSerial();
     MovePendingToEntries();
     UpdateScrollBar(std::numeric_limits<qint64>::max());
     m_batchUnshown = true;
     ShowTopLine(previousTop, firstNewLine);
     ShowDroppedNotice();
+    NotifyTextAppended(*this, m_entries.OffsetOf({std::max(firstNewSerial, m_entries.FirstSerial()), 0}));
+    emit entriesChanged();
+}
+
+void MonitorPane::SetPaused(bool paused) {
+    m_paused = paused;
+    if (!paused)
+        FlushPending();
 }
 
 void MonitorPane::MovePendingToEntries() {
@@ -126,6 +142,7 @@ void MonitorPane::ClearPane() {
     m_paintedTop = TopLine();
     RepaintNow();
     ShowDroppedNotice();
+    emit entriesChanged();
 }
 
 QString MonitorPane::DroppedNotice() const {
@@ -342,17 +359,24 @@ void MonitorPane::paintEvent(QPaintEvent* event) {
         if (entry.firstLine > lastLine)
             break;
         const QList<VisualLine> lines = Wrap(entry.text);
+        const QList<TextMatch> matches = m_highlight.MatchesIn(entry.text, serial);
         for (qint64 line = std::max(firstLine, entry.firstLine);
              line <= lastLine && line - entry.firstLine < lines.size(); ++line)
             PaintLine(painter, entry, serial, lines[line - entry.firstLine],
-                      kMargin + static_cast<qreal>(line - top) * m_lineHeight);
+                      kMargin + static_cast<qreal>(line - top) * m_lineHeight, matches);
     }
 }
 
 void MonitorPane::PaintLine(QPainter& painter, const MonitorEntries::Entry& entry, qint64 serial,
-                            VisualLine line, qreal y) const {
+                            VisualLine line, qreal y, const QList<TextMatch>& matches) const {
     const QString shown = ShownText(entry.text.Mid(line.start, line.length));
     const QPointF origin(kMargin, y + m_ascent);
+    for (const TextMatch& match : matches) {
+        const qsizetype start = std::max(match.start.offset, line.start) - line.start;
+        const qsizetype end = std::min(match.End().offset, line.start + line.length) - line.start;
+        if (end > start)
+            painter.fillRect(Band(shown, start, end, y), kMatchColour);
+    }
     painter.setPen(QColor(entry.colour));
     painter.drawText(origin, shown);
 
@@ -366,15 +390,24 @@ void MonitorPane::PaintLine(QPainter& painter, const MonitorEntries::Entry& entr
     if (end <= start)
         return;
     // The selected characters on the highlight colours.
-    const qreal left = origin.x() + m_widths.Width(QStringView(shown).left(start));
-    const qreal right = left + m_widths.Width(QStringView(shown).mid(start, end - start));
-    const QRectF band(left, y, right - left, m_lineHeight);
+    const QRectF band = Band(shown, start, end, y);
     painter.fillRect(band, palette().brush(QPalette::Highlight));
     painter.save();
     painter.setClipRect(band);
     painter.setPen(palette().color(QPalette::HighlightedText));
     painter.drawText(origin, shown);
     painter.restore();
+}
+
+QRectF MonitorPane::Band(const QString& shown, qsizetype start, qsizetype end, qreal y) const {
+    const qreal left = kMargin + m_widths.Width(QStringView(shown).left(start));
+    const qreal right = left + m_widths.Width(QStringView(shown).mid(start, end - start));
+    return QRectF(left, y, right - left, m_lineHeight);
+}
+
+void MonitorPane::SetHighlight(FindPattern pattern) {
+    m_highlight = std::move(pattern);
+    Repaint(viewport()->rect());
 }
 
 // ---- Selection ----------------------------------------------------------------------------
@@ -416,7 +449,54 @@ void MonitorPane::SelectAll() {
     m_anchor = {m_entries.FirstSerial(), 0};
     m_cursor = {m_entries.EndSerial() - 1, m_entries.BySerial(m_entries.EndSerial() - 1).text.Size()};
     Repaint(viewport()->rect());
+    NotifySelectionChanged(*this);
     CopyToSelectionClipboard();
+}
+
+void MonitorPane::Select(TextPosition anchor, TextPosition cursor) {
+    m_anchor = anchor;
+    m_cursor = cursor;
+    ClampSelection();
+    Repaint(viewport()->rect());
+    NotifySelectionChanged(*this);
+}
+
+qint64 MonitorPane::LineOf(TextPosition position, VisualLine* visual) const {
+    const MonitorEntries::Entry& entry = m_entries.BySerial(position.entry);
+    const QList<VisualLine> lines = Wrap(entry.text);
+    qsizetype index = 0;
+    while (index + 1 < lines.size() && lines[index + 1].start <= position.offset)
+        ++index;
+    *visual = lines[index];
+    return entry.firstLine + index;
+}
+
+void MonitorPane::ShowPosition(TextPosition position) {
+    if (position.entry < m_entries.FirstSerial() || position.entry >= m_entries.EndSerial())
+        return;
+    VisualLine visual;
+    const qint64 line = LineOf(position, &visual);
+    const qint64 top = TopLine();
+    if (line >= top && line < top + VisibleLines())
+        return;
+    const qint64 value = line - m_entries.FirstLine() - VisibleLines() / 2; // in the middle
+    verticalScrollBar()->setValue(
+        static_cast<int>(std::clamp<qint64>(value, 0, verticalScrollBar()->maximum())));
+}
+
+QRect MonitorPane::CharacterRect(TextPosition position) const {
+    if (position.entry < m_entries.FirstSerial() || position.entry >= m_entries.EndSerial())
+        return {};
+    VisualLine visual;
+    const qint64 line = LineOf(position, &visual);
+    const qint64 row = line - TopLine();
+    if (row < 0 || row >= VisibleLines())
+        return {};
+    const QString shown =
+        ShownText(m_entries.BySerial(position.entry).text.Mid(visual.start, visual.length + 1));
+    const qsizetype at = position.offset - visual.start;
+    return Band(shown, at, std::min(at + 1, shown.size()), kMargin + static_cast<qreal>(row) * m_lineHeight)
+        .toAlignedRect();
 }
 
 void MonitorPane::Copy() const {
@@ -442,6 +522,7 @@ void MonitorPane::SetCursorPosition(TextPosition position, bool keepAnchor) {
         m_anchor = position;
     m_cursor = position;
     Repaint(viewport()->rect());
+    NotifySelectionChanged(*this);
 }
 
 void MonitorPane::SelectWordAt(TextPosition position) {
@@ -461,17 +542,19 @@ void MonitorPane::SelectWordAt(TextPosition position) {
     m_anchor = {position.entry, start};
     m_cursor = {position.entry, end};
     Repaint(viewport()->rect());
+    NotifySelectionChanged(*this);
     CopyToSelectionClipboard();
 }
 
 // ---- Input --------------------------------------------------------------------------------
 
 bool MonitorPane::event(QEvent* event) {
-    // Copy and select all belong to the pane while it has the focus, before any window
-    // shortcut on the same keys.
+    // Copy, select all and find belong to the pane while it has the focus, before any window
+    // shortcut on the same keys (elsewhere Ctrl+F keeps its menu item).
     if (event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll)) {
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::SelectAll) ||
+            key->matches(QKeySequence::Find)) {
             event->accept();
             return true;
         }
@@ -484,6 +567,8 @@ void MonitorPane::keyPressEvent(QKeyEvent* event) {
         Copy();
     } else if (event->matches(QKeySequence::SelectAll)) {
         SelectAll();
+    } else if (event->matches(QKeySequence::Find)) {
+        emit findRequested();
     } else if (event->key() == Qt::Key_Home) {
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
     } else if (event->key() == Qt::Key_End) {

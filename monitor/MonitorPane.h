@@ -4,9 +4,11 @@
 // one update per batch; the pane keeps a bounded amount, dropping its oldest entries (the log
 // database keeps everything) and saying above them how many it dropped. The view lays out and
 // paints only the lines on screen, and a screen that every batch of a flood replaces is painted
-// a few times a second, not with each batch.
+// a few times a second, not with each batch. The view can be paused, the matches of a find
+// marked, and assistive technology reads its text (MonitorAccessible).
 #include "monitor/LineWrapping.h"
 #include "monitor/MonitorEntries.h"
+#include "monitor/MonitorSearch.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -38,6 +40,10 @@ public:
     void FlushPending();
     // Empties the pane and drops the queued entries.
     void ClearPane();
+    // While paused, entries queue (within the pane's bounds, the oldest dropped and counted)
+    // and the shown ones stay as they are; resuming appends what queued.
+    void SetPaused(bool paused);
+    bool Paused() const { return m_paused; }
 
     // The shown entries (after FlushPending) and their text, lines joined by "\n".
     qsizetype EntryCount() const { return m_entries.Count(); }
@@ -55,11 +61,31 @@ public:
     QString SelectedText() const;
     void SelectAll();
     void Copy() const;
+    TextPosition SelectionAnchor() const { return m_anchor; }
+    TextPosition CursorPosition() const { return m_cursor; }
+    // Selects from anchor to cursor (both within the shown entries) without copying.
+    void Select(TextPosition anchor, TextPosition cursor);
+    // Scrolls, when needed, so that the line holding the position is on screen.
+    void ShowPosition(TextPosition position);
+    // Marks every match of the pattern (an empty pattern marks none).
+    void SetHighlight(FindPattern pattern);
+
+    // The shown entries, for finding and for assistive technology.
+    const MonitorEntries& Entries() const { return m_entries; }
+    // The place in the text under a point of the viewport, and a character's box there
+    // (empty when the character is not on screen).
+    TextPosition PositionAt(QPoint viewportPoint) const;
+    QRect CharacterRect(TextPosition position) const;
 
 signals:
     // After appended entries were shown: with each batch, or during a flood with the next
-    // repaint (the receive path refreshes its counters then).
+    // repaint (the receive path refreshes its counters then); while paused, with each batch
+    // interval in which entries queued.
     void batchShown();
+    // After the shown entries changed: appended, dropped or cleared.
+    void entriesChanged();
+    // Ctrl+F while the pane has the focus.
+    void findRequested();
 
 protected:
     bool event(QEvent* event) override;
@@ -98,14 +124,15 @@ private:
     void RepaintReplacedScreen();
     void RepaintNow();
     void BatchShown();
-    // The place in the text under a point of the viewport.
-    TextPosition PositionAt(QPoint viewportPoint) const;
+    qint64 LineOf(TextPosition position, VisualLine* visual) const;
     void ClampSelection();
     void SetCursorPosition(TextPosition position, bool keepAnchor);
     void SelectWordAt(TextPosition position);
     void CopyToSelectionClipboard() const;
     void PaintLine(QPainter& painter, const MonitorEntries::Entry& entry, qint64 serial, VisualLine line,
-                   qreal y) const;
+                   qreal y, const QList<TextMatch>& matches) const;
+    // The band behind characters start to end of a line's shown text.
+    QRectF Band(const QString& shown, qsizetype start, qsizetype end, qreal y) const;
     qsizetype OffsetAtX(const QString& lineText, qreal x) const;
 
     MonitorEntries m_entries;
@@ -131,6 +158,8 @@ private:
     bool m_inRelayout = false;
     bool m_batchUnshown = false;
     bool m_paintWaiting = false; // an update was asked for and not painted yet
+    bool m_paused = false;
+    FindPattern m_highlight;
 
     TextPosition m_anchor;
     TextPosition m_cursor;

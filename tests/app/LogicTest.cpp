@@ -47,13 +47,14 @@ TEST(MainSettingsTest, EmptyStoreGivesEveryDefault) {
     EXPECT_EQ(read.frameSplitting, 1);
     EXPECT_FALSE(read.reconnect);
     EXPECT_EQ(read.lineEnding, app::LineEnding::CrLf);
+    EXPECT_FALSE(read.hexDump);
 }
 
 TEST(MainSettingsTest, RoundTripsEveryKeyInTheClosingOrder) {
     QTemporaryDir dir;
     core::ProfileStore store(dir.filePath(QStringLiteral("vorfi.dll")));
     app::MainSettings written{
-        QStringLiteral("ttyUSB3"), QStringLiteral("9600"), 2, 1, 2, 1, 1, false, 0, 0, 0, true, true,
+        QStringLiteral("ttyUSB3"), QStringLiteral("9600"), 2, 1, 2, 1, 1, false, 0, 0, 0, true, true, true,
         app::LineEnding::Cr};
     app::WriteMainSettings(store, written);
     EXPECT_EQ(app::ReadMainSettings(store), written);
@@ -62,7 +63,7 @@ TEST(MainSettingsTest, RoundTripsEveryKeyInTheClosingOrder) {
         KeysInFileOrder(store.filePath()),
         (QStringList{"ADAAREFTDPNAG", "ADABREFTDFSAG", "ADAAREFPPFSAG", "ADAARBZTDFSAG", "ADAARSBTDFSAG",
                      "ADAAREFTDFSAG", "ADAAREFRDFSAG", "ADAACCFDDFSAG", "ADAAREFDDFSAG", "ADABREFDDFSAG",
-                     "ADACREFDDFSAG", "AUTORECONNECT", "LINEENDING", "CRCLOWBYTEFIRST"}));
+                     "ADACREFDDFSAG", "AUTORECONNECT", "LINEENDING", "CRCLOWBYTEFIRST", "HEXDUMPVIEW"}));
 }
 
 TEST(MainSettingsTest, AStoredLineEndingOutsideTheListGivesTheDefault) {

@@ -121,10 +121,10 @@ TEST_F(MainWindowTest, YesWritesEveryKeyNoWritesNothing) {
     EXPECT_EQ(m_quitCalls, 1);
     const QByteArray written = testsupport::ReadFileBytes(SettingsPath());
     EXPECT_EQ(written.count('='), 13);
-    for (const char* line :
-         {"ADAAREFTDPNAG=COM1", "ADABREFTDFSAG=115200", "ADAAREFPPFSAG=0", "ADAARBZTDFSAG=3",
-          "ADAARSBTDFSAG=0", "ADAAREFTDFSAG=0", "ADAAREFRDFSAG=0", "ADAACCFDDFSAG=1", "ADAAREFDDFSAG=1",
-          "ADABREFDDFSAG=1", "ADACREFDDFSAG=1", "AUTORECONNECT=0", "LINEENDING=0", "CRCLOWBYTEFIRST=0"})
+    for (const char* line : {"ADAAREFTDPNAG=COM1", "ADABREFTDFSAG=115200", "ADAAREFPPFSAG=0",
+                             "ADAARBZTDFSAG=3", "ADAARSBTDFSAG=0", "ADAAREFTDFSAG=0", "ADAAREFRDFSAG=0",
+                             "ADAACCFDDFSAG=1", "ADAAREFDDFSAG=1", "ADABREFDDFSAG=1", "ADACREFDDFSAG=1",
+                             "AUTORECONNECT=0", "LINEENDING=0", "CRCLOWBYTEFIRST=0", "HEXDUMPVIEW=0"})
         EXPECT_TRUE(written.contains(line)) << line;
 }
 

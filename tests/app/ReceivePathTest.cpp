@@ -2,6 +2,7 @@
 #include "app/ReceivePath.h"
 #include "core/TimeStamp.h"
 #include "datalog/LogDatabase.h"
+#include "monitor/HexDump.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QSqlDatabase>
@@ -69,6 +70,19 @@ TEST_F(ReceivePathTest, EveryFrameIsShownLoggedAndCountedInOrder) {
     EXPECT_EQ(m_path.DataBuffStr(), "d");
     m_path.ResetFrameCount();
     EXPECT_EQ(m_path.FrameCount(), 0);
+}
+
+// The dump view changes what the pane shows of HEX frames only; the log keeps the frame text.
+TEST_F(ReceivePathTest, TheHexDumpViewShowsHexFramesAsRowsAndLeavesTextFramesAndTheLogAlone) {
+    ReceiveOptions dump = Options(true, FrameSplitting::Newline);
+    dump.hexDump = true;
+    m_path.Receive(QByteArray("AB"), dump, false);
+    m_path.Receive(QByteArray("\n"), dump, false);
+    ReceiveOptions text = Options(false, FrameSplitting::Interval);
+    text.hexDump = true;
+    m_path.Receive(QByteArray("AB"), text, false);
+    EXPECT_EQ(m_entries, (QStringList{"RX: \n" + monitor::HexDumpRows("AB\n"), "RX: AB  "}));
+    EXPECT_EQ(rows(), (QList<LoggedRow>{{"41 42 0A ", ""}, {"AB", ""}}));
 }
 
 TEST_F(ReceivePathTest, TheEntryAndTheRowCarryTheSameStamp) {

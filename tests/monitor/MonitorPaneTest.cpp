@@ -161,6 +161,42 @@ TEST_F(MonitorPaneTest, TheFirstLineSaysHowManyEntriesWereDroppedSinceTheLastCle
     EXPECT_EQ(m_pane->DroppedNotice(), QStringLiteral("（已省略较早的 1 条记录）"));
 }
 
+// Paused, the pane shows what it showed; entries queue within the bounds, the counters follow
+// with each batch, and resuming shows the newest with the notice of those dropped meanwhile.
+TEST_F(MonitorPaneTest, APausedViewStandsStillAndResumingShowsWhatCameMeanwhile) {
+    UseLimits({5, 1000});
+    QSignalSpy shown(m_pane, &monitor::MonitorPane::batchShown);
+    QSignalSpy changed(m_pane, &monitor::MonitorPane::entriesChanged);
+    Show({QStringLiteral("a"), QStringLiteral("b")});
+    m_pane->SetPaused(true);
+    Bar().setValue(0);
+    const QImage before = m_pane->viewport()->grab().toImage();
+    const int shownBefore = static_cast<int>(shown.count());
+    const int changedBefore = static_cast<int>(changed.count());
+    for (int n = 0; n < 12; ++n) {
+        m_pane->AppendEntry(QStringLiteral("q%1").arg(n), monitor::kRxEntryColour);
+        QTest::qWait(monitor::MonitorPane::kBatchIntervalMs / 5);
+    }
+    QTest::qWait(2 * monitor::MonitorPane::kBatchIntervalMs);
+    EXPECT_EQ(m_pane->PaneText(), QStringLiteral("a\nb"));
+    EXPECT_EQ(m_pane->viewport()->grab().toImage(), before);
+    EXPECT_EQ(changed.count(), changedBefore);
+    EXPECT_GT(shown.count(), shownBefore); // the receive path refreshes its counters on it
+
+    m_pane->SetPaused(false);
+    EXPECT_EQ(m_pane->PaneText(), QStringLiteral("q7\nq8\nq9\nq10\nq11"));
+    EXPECT_EQ(m_pane->DroppedNotice(), QStringLiteral("（已省略较早的 9 条记录）"));
+    EXPECT_EQ(Bar().value(), Bar().maximum());
+    EXPECT_EQ(changed.count(), changedBefore + 1);
+
+    // Clearing while paused drops what waits.
+    m_pane->SetPaused(true);
+    m_pane->AppendEntry(QStringLiteral("late"), monitor::kRxEntryColour);
+    m_pane->ClearPane();
+    m_pane->SetPaused(false);
+    EXPECT_EQ(m_pane->PaneText(), QString());
+}
+
 TEST_F(MonitorPaneTest, EntriesArePaintedInTheirColoursInOrder) {
     Show({QStringLiteral("TX: 01 02 03  2021-03-02 00:30:05:123")}, monitor::kTxEntryColour);
     Show({QStringLiteral("RX: 04 05   2021-03-02 00:30:05:124")});
