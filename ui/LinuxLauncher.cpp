@@ -48,7 +48,7 @@ QStringList HelpPageNames() {
 }
 
 // The installation's share folder first; beside the executable when it runs from its build tree.
-QStringList HelpPageCandidates(const QString& programDir) {
+QStringList HelpPageCandidates(const QString& programDir = QCoreApplication::applicationDirPath()) {
     const QString folders[] = {core::InstalledDataFolder(programDir), programDir,
                                QStringLiteral("/usr/share/serialterm")};
     QStringList candidates;
