@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, YesWritesEveryKeyNoWritesNothing) {
     EXPECT_TRUE(Window().close());
     EXPECT_EQ(m_quitCalls, 1);
     const QByteArray written = testsupport::ReadFileBytes(SettingsPath());
-    EXPECT_EQ(written.count('='), 13);
+    EXPECT_EQ(written.count('='), 15);
     for (const char* line : {"ADAAREFTDPNAG=COM1", "ADABREFTDFSAG=115200", "ADAAREFPPFSAG=0",
                              "ADAARBZTDFSAG=3", "ADAARSBTDFSAG=0", "ADAAREFTDFSAG=0", "ADAAREFRDFSAG=0",
                              "ADAACCFDDFSAG=1", "ADAAREFDDFSAG=1", "ADABREFDDFSAG=1", "ADACREFDDFSAG=1",
