@@ -9,6 +9,8 @@ std::shared_ptr<SerialDeviceFactory> PlatformDeviceFactory(std::shared_ptr<const
         clock = SteadyClock();
     DeviceRoutes routes;
     routes[PortKind::Local] = [clock] { return MakeLocalDevice(clock); };
+    routes[PortKind::Tcp] = [clock] { return MakeTcpDevice(clock); };
+    routes[PortKind::Rfc2217] = [clock] { return MakeRfc2217Device(clock); };
     return RoutingDeviceFactory(std::move(routes));
 }
 
