@@ -1,5 +1,6 @@
 #include "app/ReconnectWatch.h"
 
+#include "comm/PortKinds.h"
 #include "comm/PortNames.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ ReconnectWatch::ReconnectWatch(QString sysfsRoot, QString deviceFolder, Reopen r
 
 void ReconnectWatch::start(LostPort lost) {
     m_lost = std::move(lost);
-    m_timer.start();
+    m_timer.start(comm::IsLocalPort(m_lost->portText) ? kReconnectPollMs : kNetworkRetryMs);
 }
 
 void ReconnectWatch::cancel() {
@@ -61,6 +62,11 @@ void ReconnectWatch::cancel() {
 void ReconnectWatch::poll() {
     if (!m_lost)
         return;
+    if (!comm::IsLocalPort(m_lost->portText)) {
+        if (m_reopen(m_lost->portText))
+            cancel();
+        return;
+    }
     // The class is listed only when an adapter is to be recognised by its serial number.
     const bool byAdapter = m_lost->identity.usb && !m_lost->identity.usb->serialNumber.isEmpty();
     const std::optional<QString> text = ReturnedPortText(
