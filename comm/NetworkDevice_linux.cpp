@@ -37,8 +37,8 @@ ReadResult Only(ReadStatus status) {
     return ReadResult{status, {}, 0, 0, {}, std::nullopt};
 }
 
-// How many bytes at the end of `sent` are an unfinished escaped 0xFF: escaped data holds its
-// 0xFF bytes in pairs, so an odd run of them at the end is half a pair.
+// Whether the first `sent` bytes of escaped data end inside an escaped 0xFF: escaped data holds
+// its 0xFF bytes in pairs, so an odd run of them at the end is half a pair.
 bool EndsMidPair(const char* begin, std::size_t sent) {
     std::size_t run = 0;
     while (run < sent && static_cast<std::uint8_t>(begin[sent - 1 - run]) == telnet::kIac)
@@ -539,7 +539,7 @@ std::optional<ReadResult> NetworkDevice::readRound() {
         const std::span<char> buffer = m_assembler.readBuffer();
         const std::size_t count = receive(buffer, events, ended);
         if (events.errors != 0 || events.modemEvents != 0 || events.modemLines)
-            m_heldEvents = events; // told next round, after the data that came with them
+            m_heldEvents = events; // told next round; the chunk being collected goes on
         if (count > 0) {
             m_assembler.bytesRead(count, m_ignoreNullChar.load(std::memory_order_relaxed));
             return std::nullopt;

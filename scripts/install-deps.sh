@@ -9,6 +9,7 @@ packages=(
   python3-xlrd python3-openpyxl
   libgtest-dev libgmock-dev
   xvfb
+  ser2net
 )
 missing=()
 for p in "${packages[@]}"; do
