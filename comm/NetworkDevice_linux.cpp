@@ -37,15 +37,6 @@ ReadResult Only(ReadStatus status) {
     return ReadResult{status, {}, 0, 0, {}, std::nullopt};
 }
 
-// Whether the first `sent` bytes of escaped data end inside an escaped 0xFF: escaped data holds
-// its 0xFF bytes in pairs, so an odd run of them at the end is half a pair.
-bool EndsMidPair(const char* begin, std::size_t sent) {
-    std::size_t run = 0;
-    while (run < sent && static_cast<std::uint8_t>(begin[sent - 1 - run]) == telnet::kIac)
-        ++run;
-    return run % 2 == 1;
-}
-
 ModemLines LinesFromBits(std::uint32_t bits) {
     return ModemLines{(bits & MS_CTS_ON) != 0, (bits & MS_DSR_ON) != 0, (bits & MS_RING_ON) != 0,
                       (bits & MS_RLSD_ON) != 0};
@@ -327,7 +318,7 @@ NetworkDevice::Round NetworkDevice::sendRound(const char* data, std::size_t size
     if (count > 0) {
         sent += static_cast<std::size_t>(count);
         if (m_comPortOption)
-            m_midPair = EndsMidPair(data, sent);
+            m_midPair = telnet::EndsInsideEscapedByte(std::span<const char>(data, sent));
         if (!m_midPair)
             flushCommandsLocked();
         return Round::Sent;

@@ -101,6 +101,13 @@ QByteArray EscapeData(std::span<const char> data) {
     return out;
 }
 
+bool EndsInsideEscapedByte(std::span<const char> sent) {
+    std::size_t run = 0;
+    while (run < sent.size() && static_cast<std::uint8_t>(sent[sent.size() - 1 - run]) == kIac)
+        ++run;
+    return run % 2 == 1;
+}
+
 QByteArray ComPortSubnegotiation(ComPortCommand command, const QByteArray& value) {
     QByteArray out = Bytes({kIac, kSb, kOptionComPort, static_cast<std::uint8_t>(command)});
     out.append(EscapeData(std::span<const char>(value.constData(), static_cast<std::size_t>(value.size()))));

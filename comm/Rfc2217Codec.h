@@ -60,6 +60,11 @@ enum class ControlValue : std::uint8_t {
 // Every 0xFF doubled, so data never reads as a command.
 QByteArray EscapeData(std::span<const char> data);
 
+// Whether escaped data cut after `sent` ends between the two bytes of an escaped 0xFF, where
+// no command may go: its 0xFF bytes come in pairs, so an odd run of them at the end is half
+// of one.
+bool EndsInsideEscapedByte(std::span<const char> sent);
+
 // One subnegotiation: IAC SB COM-PORT-OPTION command value IAC SE, with 0xFF in the value
 // doubled.
 QByteArray ComPortSubnegotiation(ComPortCommand command, const QByteArray& value);

@@ -82,7 +82,7 @@ enum class Via { Pty, Tcp, Rfc2217 };
 // writes from now on is lost to a terminal nobody holds yet.
 class OpenPort {
 public:
-    OpenPort(Pty& pty, comm::TComm& port, Via via) {
+    OpenPort(Pty& pty, comm::TComm& port, Via via, int serverBuffer) {
         port.SetOutx_CtsFlow(false);
         port.SetOutx_DsrFlow(false);
         if (via == Via::Pty) {
@@ -90,7 +90,8 @@ public:
             port.StartComm();
             return;
         }
-        m_server = std::make_unique<testsupport::Ser2netServer>(QString::fromStdString(pty.path()));
+        m_server =
+            std::make_unique<testsupport::Ser2netServer>(QString::fromStdString(pty.path()), serverBuffer);
         port.SetCommName(via == Via::Tcp ? m_server->rawName() : m_server->rfc2217Name());
         port.StartComm();
         port.WriteCommAnsiCharData("!", 1);
@@ -122,7 +123,8 @@ struct ComponentRun {
     std::size_t chunks = 0;
 };
 
-ComponentRun ComponentThroughput(const std::vector<char>& data, std::uint32_t interval, Via via = Via::Pty) {
+ComponentRun ComponentThroughput(const std::vector<char>& data, std::uint32_t interval, Via via = Via::Pty,
+                                 int serverBuffer = 0) {
     Pty pty;
     comm::TComm port;
     port.SetReadIntervalTimeout(interval);
@@ -138,7 +140,7 @@ ComponentRun ComponentThroughput(const std::vector<char>& data, std::uint32_t in
         if (got >= data.size())
             loop.quit();
     };
-    const OpenPort open(pty, port, via);
+    const OpenPort open(pty, port, via, serverBuffer);
     QTimer::singleShot(std::chrono::seconds(120), &loop, &QEventLoop::quit);
     const auto start = Clock::now();
     std::thread device([&] { pty.writeAll(data.data(), data.size(), kDeviceWrite); });
@@ -164,7 +166,8 @@ Percentiles Summarise(std::vector<double> values) {
 }
 
 // Time from a burst's last byte entering the pty to its OnReceiveData, minus the interval.
-Percentiles Latency(std::uint32_t interval, std::size_t burstSize, int bursts, Via via = Via::Pty) {
+Percentiles Latency(std::uint32_t interval, std::size_t burstSize, int bursts, Via via = Via::Pty,
+                    int serverBuffer = 0) {
     Pty pty;
     comm::TComm port;
     port.SetReadIntervalTimeout(interval);
@@ -178,7 +181,7 @@ Percentiles Latency(std::uint32_t interval, std::size_t burstSize, int bursts, V
             loop.quit();
         }
     };
-    const OpenPort open(pty, port, via);
+    const OpenPort open(pty, port, via, serverBuffer);
     const std::vector<char> burst = Pattern(burstSize);
     std::vector<double> beyond;
     for (int i = 0; i < bursts; ++i) {
@@ -417,17 +420,24 @@ int main(int argc, char** argv) {
         std::printf("Throughput (MB/s), %d interleaved rounds: median (best); latency beyond the interval, "
                     "64-byte bursts (ms)\n",
                     kRounds);
-        for (const Via via : {Via::Pty, Via::Tcp, Via::Rfc2217}) {
+        // ser2net passes at most its buffer per read: its default of 64 bytes, and 4 KiB.
+        const std::pair<Via, int> paths[] = {
+            {Via::Pty, 0}, {Via::Tcp, 0}, {Via::Rfc2217, 0}, {Via::Tcp, 4096}, {Via::Rfc2217, 4096}};
+        for (const auto& [via, buffer] : paths) {
             std::vector<double> figures;
             bool complete = true;
             for (int round = 0; round < kRounds; ++round) {
-                const ComponentRun run = ComponentThroughput(data, 10, via);
+                const ComponentRun run = ComponentThroughput(data, 10, via, buffer);
                 figures.push_back(run.mbps);
                 complete = complete && run.intact;
             }
-            const Percentiles p = Latency(10, 64, 300, via);
-            std::printf("  %-24s %7.1f (%.1f) %s   p50 %.3f  p99 %.3f  max %.3f\n", ViaName(via), median(figures),
-                        best(figures), complete ? "complete" : "DATA LOST OR OUT OF ORDER", p.p50, p.p99, p.max);
+            const Percentiles p = Latency(10, 64, 300, via, buffer);
+            const std::string label = std::string(ViaName(via)) + (via == Via::Pty ? ""
+                                                                   : buffer > 0    ? ", 4 KiB buffers"
+                                                                                   : ", 64 B buffers");
+            std::printf("  %-38s %7.1f (%.1f) %s   p50 %.3f  p99 %.3f  max %.3f\n", label.c_str(),
+                        median(figures), best(figures), complete ? "complete" : "DATA LOST OR OUT OF ORDER",
+                        p.p50, p.p99, p.max);
         }
     } else {
         std::printf("Network ports: ser2net is not installed, no figures\n");

@@ -160,6 +160,30 @@ TEST_F(Rfc2217Test, LineSettingsReachTheTerminalAtTheStartAndAtEveryChange) {
         << held().c_cflag;
 }
 
+// While a write of nothing but 0xFF goes out piecemeal (the device reads slowly), settings
+// changed on the component's thread go out between the pieces and corrupt none of the data.
+// (Where a command may go is EndsInsideEscapedByte's; the kernel cuts loopback sends at even
+// sizes, so this rarely meets a cut inside an escaped byte.)
+TEST_F(Rfc2217Test, SettingsChangedDuringAnEscapedFloodCorruptNoData) {
+    port.SetCommName(server->rfc2217Name());
+    port.StartComm();
+    ASSERT_TRUE(write("!"));
+    ASSERT_EQ(pty.deviceRead(1), QByteArray("!"));
+    const QByteArray piece(60000, '\xff');
+    const QList<QByteArray> pieces(10, piece); // 1.2 MB escaped: more than the sockets hold
+    ASSERT_EQ(port.WriteCommRequests(pieces), comm::WriteQueueStatus::Queued);
+    const QByteArray flood = pieces.join();
+    QByteArray got;
+    for (int round = 0; got.size() < flood.size() && round < 3000; ++round) {
+        port.SetBaudRate(round % 2 == 0 ? 19200 : 38400);
+        got += pty.deviceRead(100, 5ms);
+    }
+    got += pty.deviceRead(static_cast<int>(flood.size() - got.size()));
+    EXPECT_EQ(got.size(), flood.size());
+    EXPECT_EQ(got.count('\xff'), flood.size());
+    EXPECT_EQ(recorder.hangups, 0);
+}
+
 // A device server at a reachable address that never completes a connection: a listening
 // socket whose backlog is full.
 class UnansweredListener {

@@ -97,6 +97,17 @@ TEST(TelnetDataTest, EveryByteValueSurvivesEscapingAndDecodingCutAnywhere) {
     }
 }
 
+// Where the writer may put a command between two pieces of escaped data.
+TEST(TelnetDataTest, ACutInsideAnEscapedByteIsToldWhereverTheRunOfThemStands) {
+    const QByteArray escaped = EscapeData(std::span<const char>("a\xff\xff"
+                                                                "b\xff",
+                                                                5)); // a FF FF FF FF b FF FF
+    ASSERT_EQ(escaped, Hex("61ffffffff62ffff"));
+    const bool inside[] = {false, false, true, false, true, false, false, true, false};
+    for (qsizetype cut = 0; cut <= escaped.size(); ++cut)
+        EXPECT_EQ(EndsInsideEscapedByte(std::span<const char>(escaped.constData(), cut)), inside[cut]) << cut;
+}
+
 // Commands in the stream are taken out of the data; a subnegotiation cut between reads,
 // with an escaped 0xFF in its value, arrives whole.
 TEST(TelnetDataTest, CommandsAreTakenOutOfTheDataAndReportsSurviveACut) {

@@ -22,13 +22,16 @@ namespace testsupport {
 
 namespace {
 
-QString Connection(const QString& name, const QString& accepter, const QString& devicePath) {
-    return QStringLiteral("connection: &%1\n"
-                          "  accepter: %2\n"
-                          "  connector: serialdev,%3,9600n81,local\n"
-                          "  options:\n"
-                          "    kickolduser: true\n")
-        .arg(name, accepter, devicePath);
+QString Connection(const QString& name, const QString& accepter, const QString& devicePath, int bufferSize) {
+    QString text = QStringLiteral("connection: &%1\n"
+                                  "  accepter: %2\n"
+                                  "  connector: serialdev,%3,9600n81,local\n"
+                                  "  options:\n"
+                                  "    kickolduser: true\n")
+                       .arg(name, accepter, devicePath);
+    if (bufferSize > 0)
+        text += QStringLiteral("    dev-to-net-bufsize: %1\n    net-to-dev-bufsize: %1\n").arg(bufferSize);
+    return text;
 }
 
 } // namespace
@@ -65,7 +68,7 @@ bool Ser2netServer::installed() {
     return QFileInfo(QString::fromLatin1(kProgram)).isExecutable();
 }
 
-Ser2netServer::Ser2netServer(const QString& devicePath) {
+Ser2netServer::Ser2netServer(const QString& devicePath, int bufferSize) {
     if (!m_folder.isValid())
         throw std::runtime_error("no temporary folder");
     m_rawPort = FreeLocalPort();
@@ -78,9 +81,11 @@ Ser2netServer::Ser2netServer(const QString& devicePath) {
         throw std::runtime_error("cannot write the ser2net configuration");
     QTextStream out(&config);
     out << "%YAML 1.1\n---\n"
-        << Connection(QStringLiteral("raw"), QStringLiteral("tcp,127.0.0.1,%1").arg(m_rawPort), devicePath)
+        << Connection(QStringLiteral("raw"), QStringLiteral("tcp,127.0.0.1,%1").arg(m_rawPort), devicePath,
+                      bufferSize)
         << Connection(QStringLiteral("rfc2217"),
-                      QStringLiteral("telnet(rfc2217),tcp,127.0.0.1,%1").arg(m_rfc2217Port), devicePath);
+                      QStringLiteral("telnet(rfc2217),tcp,127.0.0.1,%1").arg(m_rfc2217Port), devicePath,
+                      bufferSize);
     out.flush();
     config.close();
     start();

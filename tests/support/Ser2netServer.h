@@ -16,8 +16,9 @@ public:
     static bool installed();
 
     // Writes the configuration and starts the server; throws std::runtime_error when it cannot
-    // be started or does not listen within a few seconds.
-    explicit Ser2netServer(const QString& devicePath);
+    // be started or does not listen within a few seconds. bufferSize: ser2net's buffers each
+    // way, in bytes (0: its default of 64, which bounds what it passes per read).
+    explicit Ser2netServer(const QString& devicePath, int bufferSize = 0);
     ~Ser2netServer(); // stops it
     Ser2netServer(const Ser2netServer&) = delete;
     Ser2netServer& operator=(const Ser2netServer&) = delete;
