@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <chrono>
 
 namespace apptest {
@@ -68,10 +69,13 @@ TEST_F(NetworkPortWindowTest, AServerLostIsToldWithItsReasonAndReconnectedWhenIt
     server.kill();
     ASSERT_TRUE(WaitUntil([&] { return Window().ReconnectWatcher().active(); }));
     EXPECT_TRUE(SystemInfoHas("串口已断开：" + server.rfc2217Name()));
-    EXPECT_TRUE(SystemInfoHas("原因：127.0.0.1:")) << Window().SystemInfoText().toStdString();
+    // Closed or reset, as the kill meets the connection; either way the line names the server.
+    const QRegularExpression reason(QStringLiteral("原因：.*127\\.0\\.0\\.1:%1").arg(server.rfc2217Port()));
+    EXPECT_TRUE(Window().SystemInfoText().contains(reason)) << Window().SystemInfoText().toStdString();
     // A try while the server is away fails quietly and the watch goes on.
-    ASSERT_TRUE(WaitUntil([&] { return Window().Connected(); }, 2 * app::kNetworkRetryMs));
-    ASSERT_TRUE(WaitUntil([&] { return Window().ReconnectWatcher().active(); }));
+    const int devicesMade = m_devices->created();
+    ASSERT_TRUE(WaitUntil([&] { return m_devices->created() > devicesMade; }, 2 * app::kNetworkRetryMs));
+    ASSERT_TRUE(WaitUntil([&] { return Window().ReconnectWatcher().active() && !Window().Connected(); }));
     EXPECT_EQ(m_messages.count(), 0) << m_messages.lastText().toStdString();
 
     server.start();
