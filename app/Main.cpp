@@ -127,6 +127,7 @@ void TForm1::ConnectHandlers() {
     connect(m_timer2, &core::AutoSender::sendRefused, this,
             [this] { ui::Guarded([this] { StopAutoSend(); }); });
     m_comm->OnRequestHangup = [this](comm::TComm*) { ui::Guarded([this] { Comm1RequestHangup(); }); };
+    m_comm->OnConnected = [this](comm::TComm*) { ui::Guarded([this] { Comm1Connected(); }); };
     connect(m_reconnect, &QCheckBox::toggled, this, [this](bool ticked) {
         if (!ticked && m_reconnectWatch->active())
             ui::Guarded([this] { CancelReconnect(); });

@@ -139,6 +139,7 @@ public:
     void Comm1ReceiveData(comm::TComm* sender, const char* buffer, std::uint16_t length);
     void Comm1WriteStalled(comm::TComm* sender, bool stalled);
     void Comm1RequestHangup();
+    void Comm1Connected();
     void Comm1ReceiveError(comm::TComm* sender, std::uint32_t eventMask);
     void FormCloseQuery(bool& canClose);
 
@@ -245,6 +246,7 @@ private:
     void PortStarted();
     bool ReopenPort(const QString& portText);
     void ShowReconnectWait();
+    bool NetworkConnectFailed(const QString& reason);
     void CancelReconnect();
     bool ShowPortList(const QList<comm::SerialPortEntry>& ports);
     void StopAutoSend();
@@ -272,6 +274,10 @@ private:
     QWidget* m_aboutWindow = nullptr;
     LostPort m_openedPort;   // the port as last opened, to be recognised if it comes back
     bool m_portLost = false; // closed because its device went away, until the next open
+    // A network port between its start and its server's answer: the first start (a failure
+    // is told in a message box) or a try of the reconnect watch (a failure waits for the next).
+    enum class NetworkLink { Settled, Connecting, Reconnecting };
+    NetworkLink m_networkLink = NetworkLink::Settled;
     std::unique_ptr<ReconnectWatch> m_reconnectWatch;
     std::unique_ptr<PortListWatch> m_portListWatch;
     std::function<void()> m_saveOtherWindows;

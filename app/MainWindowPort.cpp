@@ -14,6 +14,8 @@
 #include "app/PortSetup.h"
 #include "app/SendLogic.h"
 #include "app/UpdateCheck.h"
+#include "comm/NetworkAddress.h"
+#include "comm/PortKinds.h"
 #include "comm/SerialComm.h"
 #include "core/ApplicationTitle.h"
 #include "core/AutoSender.h"
@@ -54,6 +56,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 namespace app {
 namespace {
 
@@ -100,6 +103,8 @@ void TForm1::BitBtn1Click() {
         return;
     }
     if (m_comm->Connected()) {
+        if (std::exchange(m_networkLink, NetworkLink::Settled) == NetworkLink::Reconnecting)
+            TellSystemInfo(ReconnectCancelledLine());
         StopPort();
         ShowPortState(false);
         ClearWriteStallShown();
@@ -107,6 +112,10 @@ void TForm1::BitBtn1Click() {
     }
     if (const std::optional<QString> problem = DemoNameProblem(m_portName->currentText())) {
         ui::ShowMessage(*problem, kInfoCaption, ui::MessageIcon::Warning);
+        return;
+    }
+    if (const QString problem = comm::CheckPortName(m_portName->currentText()); !problem.isEmpty()) {
+        ui::ShowMessage(problem, kInfoCaption, ui::MessageIcon::Information);
         return;
     }
     if (const comm::PortProbe probe = comm::ProbePort(m_portName->currentText()); !probe) {
@@ -146,8 +155,59 @@ void TForm1::PortStarted() {
     m_statusPanels[0]->setText(kReadyStatus);
     m_receivePath.RearmLogFailureReport();
     ShowPortState(true);
+    if (!comm::IsLocalPort(devicePath)) {
+        // Open at once, but connected only when the server answers (Comm1Connected).
+        m_statusPanels[0]->setText(kConnectingStatus);
+        if (m_networkLink == NetworkLink::Reconnecting) {
+            ShowReconnectWait();
+        } else {
+            m_networkLink = NetworkLink::Connecting;
+            TellSystemInfo(ConnectingLine(devicePath));
+        }
+    }
     if (const QString notTaken = SettingsNotTakenText(*m_comm); !notTaken.isEmpty())
         TellSystemInfo(notTaken);
+}
+
+void TForm1::Comm1Connected() {
+    const bool again = std::exchange(m_networkLink, NetworkLink::Settled) == NetworkLink::Reconnecting;
+    m_statusPanels[0]->setText(kReadyStatus);
+    if (again) {
+        ShowPortState(true);
+        TellSystemInfo(ReconnectedLine(m_openedPort.devicePath));
+    } else {
+        TellSystemInfo(ConnectedLine(m_openedPort.devicePath));
+    }
+}
+
+// A network port whose server did not answer: at the first start nothing started, and the
+// user is told why in a message box; a try of the reconnect watch waits for the next.
+bool TForm1::NetworkConnectFailed(const QString& reason) {
+    switch (std::exchange(m_networkLink, NetworkLink::Settled)) {
+    case NetworkLink::Settled:
+        return false;
+    case NetworkLink::Connecting:
+        StopPort();
+        ShowPortState(false);
+        m_statusPanels[0]->setText(kConnectFailedStatus);
+        TellSystemInfo(ConnectFailedMessage(m_openedPort.devicePath, reason)
+                           .replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        ui::ShowMessage(ConnectFailedMessage(m_openedPort.devicePath, reason), kInfoCaption,
+                        ui::MessageIcon::Warning);
+        return true;
+    case NetworkLink::Reconnecting:
+        StopPort();
+        if (!m_reconnect->isChecked()) {
+            ShowPortState(false);
+            return true;
+        }
+        m_portLost = true;
+        m_statusPanels[0]->setText(kPortLostStatus);
+        m_reconnectWatch->start(m_openedPort);
+        ShowReconnectWait();
+        return true;
+    }
+    return false;
 }
 
 // The device went away (or the port failed beyond repair): told without a message box,
@@ -155,10 +215,15 @@ void TForm1::PortStarted() {
 void TForm1::Comm1RequestHangup() {
     if (!m_comm->Connected())
         return; // the writer's hang-up after the reader's: the port is stopped already
+    const QString reason = m_comm->LostReason(); // the device goes with the stop
+    if (NetworkConnectFailed(reason))
+        return;
     StopPort();
     m_portLost = true;
     m_statusPanels[0]->setText(kPortLostStatus);
     TellSystemInfo(PortLostLine(m_openedPort.devicePath));
+    if (!reason.isEmpty())
+        TellSystemInfo(LostReasonLine(reason));
     if (!m_reconnect->isChecked()) {
         ShowPortState(false);
         return;
@@ -182,8 +247,12 @@ bool TForm1::ReopenPort(const QString& portText) {
     }
     if (m_portName->currentText() != portText)
         m_portName->setEditText(portText);
+    const bool network = !comm::IsLocalPort(portText);
+    if (network)
+        m_networkLink = NetworkLink::Reconnecting; // told when the server answers
     PortStarted();
-    TellSystemInfo(ReconnectedLine(m_openedPort.devicePath));
+    if (!network)
+        TellSystemInfo(ReconnectedLine(m_openedPort.devicePath));
     return true;
 }
 

@@ -57,4 +57,21 @@ QString ReconnectCancelledLine() {
     return QCoreApplication::translate("app::PortTexts", "已停止等待串口重新连接");
 }
 
+QString ConnectingLine(const QString& portName) {
+    return QStringLiteral("正在连接 %1 ……").arg(portName);
+}
+
+QString ConnectedLine(const QString& portName) {
+    return QStringLiteral("已连接 %1").arg(portName);
+}
+
+QString LostReasonLine(const QString& reason) {
+    return QStringLiteral("原因：%1").arg(reason);
+}
+
+QString ConnectFailedMessage(const QString& portName, const QString& reason) {
+    const QString first = QStringLiteral("无法连接网络端口 %1。").arg(portName);
+    return reason.isEmpty() ? first : first + QLatin1Char('\n') + reason;
+}
+
 } // namespace app

@@ -17,6 +17,10 @@ inline constexpr core::TranslatedText kReadyStatus{"app::PortTexts",
                                                    QT_TRANSLATE_NOOP("app::PortTexts", "就绪")};
 inline constexpr core::TranslatedText kPortLostStatus{"app::PortTexts",
                                                       QT_TRANSLATE_NOOP("app::PortTexts", "串口已断开")};
+inline constexpr core::TranslatedText kConnectingStatus{"app::PortTexts",
+                                                        QT_TRANSLATE_NOOP("app::PortTexts", "正在连接")};
+inline constexpr core::TranslatedText kConnectFailedStatus{"app::PortTexts",
+                                                           QT_TRANSLATE_NOOP("app::PortTexts", "连接失败")};
 
 // The message box after a refused probe: the long-standing message for an absent or busy
 // port with the reason on a second line; for missing rights, what to do about them.
@@ -31,6 +35,13 @@ QString PortLostLine(const QString& devicePath);
 QString ReconnectWaitLine(const QString& devicePath);
 QString ReconnectedLine(const QString& devicePath);
 QString ReconnectCancelledLine();
+// A network port: its connect under way and made, and why it was lost.
+QString ConnectingLine(const QString& portName);
+QString ConnectedLine(const QString& portName);
+QString LostReasonLine(const QString& reason);
+
+// The message box after a network port's first connect failed: nothing was started.
+QString ConnectFailedMessage(const QString& portName, const QString& reason);
 
 // The start/stop button's tip while it waits for a lost port to come back.
 inline constexpr core::TranslatedText kReconnectWaitTip{

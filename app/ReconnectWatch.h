@@ -18,6 +18,9 @@ namespace app {
 
 // How often a watch looks: a returning port is opened again within this and the open.
 inline constexpr int kReconnectPollMs = 250;
+// A network port has nothing to look at but the server itself: the watch tries to connect
+// this long after the last try failed (a try itself lasts up to the connect timeout).
+inline constexpr int kNetworkRetryMs = 2000;
 
 // A port as it was opened, to be recognised when it comes back.
 struct LostPort {
@@ -45,7 +48,8 @@ public:
 
     // One look, as the timer takes it: a port that is back is opened, and the watch ends once
     // it is; one that cannot be opened yet (its node made before its rights, say) is tried
-    // again at the next look.
+    // again at the next look. A network port is opened at every look; whether its server
+    // answers is told later, and the window starts the watch again when it does not.
     void poll();
     const QTimer& timer() const { return m_timer; }
 

@@ -35,6 +35,7 @@ enum class CommMessage : int {
     // MS_ bits), and the end of a break (the value: 1 when it was sent).
     ModemLinesChange = 1040,
     BreakSent = 1041,
+    Connected = 1042, // a network port reached its server
 };
 
 struct PostedMessage {

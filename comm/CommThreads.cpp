@@ -90,6 +90,12 @@ void TReadThread::run() noexcept {
             PostHangup(m_mailbox);
             running = false;
             break;
+        case ReadStatus::Connected:
+            if (!m_mailbox.post(CommMessage::Connected)) {
+                PostHangup(m_mailbox);
+                running = false;
+            }
+            break;
         case ReadStatus::Stopped:
         case ReadStatus::Gone:
             running = false;

@@ -13,6 +13,8 @@ std::shared_ptr<SerialDeviceFactory> PlatformDeviceFactory(std::shared_ptr<const
     routes[PortKind::Demo] = [clock, presence = std::make_shared<DemoPresence>()] {
         return MakeDemoDevice(clock, presence);
     };
+    routes[PortKind::Tcp] = [clock] { return MakeTcpDevice(clock); };
+    routes[PortKind::Rfc2217] = [clock] { return MakeRfc2217Device(clock); };
     return RoutingDeviceFactory(std::move(routes));
 }
 

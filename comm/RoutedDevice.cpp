@@ -56,6 +56,7 @@ public:
     bool sendBreak(std::chrono::milliseconds length) override {
         return m_inner && m_inner->sendBreak(length);
     }
+    QString lostReason() const override { return m_inner ? m_inner->lostReason() : QString(); }
     ReadResult readChunk(std::size_t chunkSize) override {
         return m_inner ? m_inner->readChunk(chunkSize)
                        : ReadResult{ReadStatus::Gone, {}, 0, 0, {}, std::nullopt};

@@ -88,6 +88,10 @@ void TComm::Private::dispatch(const PostedMessage& message) {
     case CommMessage::BreakSent:
         DoBreakSent(message.value != 0);
         break;
+    case CommMessage::Connected:
+        if (auto handler = q->OnConnected)
+            handler(q);
+        break;
     }
 }
 
@@ -350,6 +354,10 @@ bool TComm::BreakUnderWay() const {
 
 LineErrorCounters TComm::ReceiveErrorTotals() const {
     return d->errorTotals;
+}
+
+QString TComm::LostReason() const {
+    return d->device ? d->device->lostReason() : QString();
 }
 
 LineSettings TComm::CurrentLineSettings() const {

@@ -86,6 +86,9 @@ public:
     // Errors of each kind reported through OnReceiveError since the component was made,
     // counted before the handler runs.
     LineErrorCounters ReceiveErrorTotals() const;
+    // Why the open port hung up or could not reach its server, while it is still open (read it
+    // in OnRequestHangup); empty when the device has nothing to add.
+    QString LostReason() const;
     // The line settings the properties describe.
     LineSettings CurrentLineSettings() const;
     // What the driver held when the line settings were last applied while open, read back
@@ -162,6 +165,9 @@ public:
     TModemLinesEvent OnModemLinesChange;
     // A break asked for by SendBreak is over; sent is false when the device could not send it.
     TBreakSentEvent OnBreakSent;
+    // A network port reached its server (StartComm returns before it has; writes queued
+    // meanwhile go out once it has). Not raised for a local port: it is there once open.
+    TNotifyEvent OnConnected;
 
 private:
     struct Private;

@@ -40,6 +40,7 @@ enum class ReadStatus {
     Stopped,    // the close event was signalled
     HungUp,     // the device failed or went away: the reader reports a hang-up
     Gone,       // the descriptor was closed under the thread: end silently
+    Connected,  // a network port reached its server: reading goes on (a local port never says it)
 };
 
 struct ReadResult {
@@ -120,6 +121,9 @@ public:
     // Holds the line in the break state for `length`, or until the close event is signalled,
     // then releases it; false when the device cannot send a break.
     virtual bool sendBreak(std::chrono::milliseconds /*length*/) { return false; }
+    // Why the device hung up or could not be reached, as the user is told it; empty when it
+    // has nothing to add to the hang-up itself (a local port: the device went away).
+    virtual QString lostReason() const { return {}; }
 
     // Reader: waits for the next thing to hand on: a chunk of at most chunkSize bytes cut by
     // the read timeouts, line events, the close event, or the end of the device. A chunk

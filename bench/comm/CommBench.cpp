@@ -1,10 +1,12 @@
 // Figures of the serial component over a pseudo-terminal pair: how long the receiving thread's
 // event loop stalls while a flood meets a slow handler, throughput into OnReceiveData against
 // a bare read() loop on the same pty, latency from a burst's last byte to its event, and the
-// CPU an open quiet port costs.
+// CPU an open quiet port costs; throughput and latency again through ser2net on loopback, by a
+// raw TCP port and an RFC 2217 port in front of the same pseudo-terminal.
 // Run by hand: comm_bench [MiB per run, 32] [handler cost per chunk in the stall run, us, 50]
 #include "bench/comm/BenchPty.h"
 #include "comm/SerialComm.h"
+#include "tests/support/Ser2netServer.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -72,18 +74,59 @@ double BareReadLoop(const std::vector<char>& data) {
     return Mbps(got, took);
 }
 
+// How the component reaches the pseudo-terminal: directly, or through ser2net.
+enum class Via { Pty, Tcp, Rfc2217 };
+
+// The port opened on `pty` by way of `via`, and ready: for a network port the server has the
+// terminal open (a byte sent by the component reached the device), so nothing the device
+// writes from now on is lost to a terminal nobody holds yet.
+class OpenPort {
+public:
+    OpenPort(Pty& pty, comm::TComm& port, Via via, int serverBuffer) {
+        port.SetOutx_CtsFlow(false);
+        port.SetOutx_DsrFlow(false);
+        if (via == Via::Pty) {
+            port.SetCommName(QString::fromStdString(pty.path()));
+            port.StartComm();
+            return;
+        }
+        m_server =
+            std::make_unique<testsupport::Ser2netServer>(QString::fromStdString(pty.path()), serverBuffer);
+        port.SetCommName(via == Via::Tcp ? m_server->rawName() : m_server->rfc2217Name());
+        port.StartComm();
+        port.WriteCommAnsiCharData("!", 1);
+        char byte = 0;
+        pollfd wanted{pty.master(), POLLIN, 0};
+        if (::poll(&wanted, 1, 10000) != 1 || ::read(pty.master(), &byte, 1) != 1)
+            throw std::runtime_error("the network port does not reach the device");
+    }
+
+private:
+    std::unique_ptr<testsupport::Ser2netServer> m_server;
+};
+
+const char* ViaName(Via via) {
+    switch (via) {
+    case Via::Pty:
+        return "pseudo-terminal";
+    case Via::Tcp:
+        return "tcp:// via ser2net";
+    case Via::Rfc2217:
+        return "rfc2217:// via ser2net";
+    }
+    return "";
+}
+
 struct ComponentRun {
     double mbps = 0;
     bool intact = false;
     std::size_t chunks = 0;
 };
 
-ComponentRun ComponentThroughput(const std::vector<char>& data, std::uint32_t interval) {
+ComponentRun ComponentThroughput(const std::vector<char>& data, std::uint32_t interval, Via via = Via::Pty,
+                                 int serverBuffer = 0) {
     Pty pty;
     comm::TComm port;
-    port.SetCommName(QString::fromStdString(pty.path()));
-    port.SetOutx_CtsFlow(false);
-    port.SetOutx_DsrFlow(false);
     port.SetReadIntervalTimeout(interval);
     std::size_t got = 0;
     ComponentRun run;
@@ -97,7 +140,7 @@ ComponentRun ComponentThroughput(const std::vector<char>& data, std::uint32_t in
         if (got >= data.size())
             loop.quit();
     };
-    port.StartComm();
+    const OpenPort open(pty, port, via, serverBuffer);
     QTimer::singleShot(std::chrono::seconds(120), &loop, &QEventLoop::quit);
     const auto start = Clock::now();
     std::thread device([&] { pty.writeAll(data.data(), data.size(), kDeviceWrite); });
@@ -123,12 +166,10 @@ Percentiles Summarise(std::vector<double> values) {
 }
 
 // Time from a burst's last byte entering the pty to its OnReceiveData, minus the interval.
-Percentiles Latency(std::uint32_t interval, std::size_t burstSize, int bursts) {
+Percentiles Latency(std::uint32_t interval, std::size_t burstSize, int bursts, Via via = Via::Pty,
+                    int serverBuffer = 0) {
     Pty pty;
     comm::TComm port;
-    port.SetCommName(QString::fromStdString(pty.path()));
-    port.SetOutx_CtsFlow(false);
-    port.SetOutx_DsrFlow(false);
     port.SetReadIntervalTimeout(interval);
     QEventLoop loop;
     Clock::time_point arrived;
@@ -140,7 +181,7 @@ Percentiles Latency(std::uint32_t interval, std::size_t burstSize, int bursts) {
             loop.quit();
         }
     };
-    port.StartComm();
+    const OpenPort open(pty, port, via, serverBuffer);
     const std::vector<char> burst = Pattern(burstSize);
     std::vector<double> beyond;
     for (int i = 0; i < bursts; ++i) {
@@ -373,6 +414,34 @@ int main(int argc, char** argv) {
     const Percentiles control = TimerOvershoot(10, 300);
     std::printf("  control: bare ppoll() 10 ms timer  p50 %.3f  p99 %.3f  max %.3f\n", control.p50,
                 control.p99, control.max);
+
+    if (testsupport::Ser2netServer::installed()) {
+        std::printf("Network ports through ser2net on 127.0.0.1, interval 10, %zu MiB per run\n", mib);
+        std::printf("Throughput (MB/s), %d interleaved rounds: median (best); latency beyond the interval, "
+                    "64-byte bursts (ms)\n",
+                    kRounds);
+        // ser2net passes at most its buffer per read: its default of 64 bytes, and 4 KiB.
+        const std::pair<Via, int> paths[] = {
+            {Via::Pty, 0}, {Via::Tcp, 0}, {Via::Rfc2217, 0}, {Via::Tcp, 4096}, {Via::Rfc2217, 4096}};
+        for (const auto& [via, buffer] : paths) {
+            std::vector<double> figures;
+            bool complete = true;
+            for (int round = 0; round < kRounds; ++round) {
+                const ComponentRun run = ComponentThroughput(data, 10, via, buffer);
+                figures.push_back(run.mbps);
+                complete = complete && run.intact;
+            }
+            const Percentiles p = Latency(10, 64, 300, via, buffer);
+            const std::string label = std::string(ViaName(via)) + (via == Via::Pty ? ""
+                                                                   : buffer > 0    ? ", 4 KiB buffers"
+                                                                                   : ", 64 B buffers");
+            std::printf("  %-38s %7.1f (%.1f) %s   p50 %.3f  p99 %.3f  max %.3f\n", label.c_str(),
+                        median(figures), best(figures), complete ? "complete" : "DATA LOST OR OUT OF ORDER",
+                        p.p50, p.p99, p.max);
+        }
+    } else {
+        std::printf("Network ports: ser2net is not installed, no figures\n");
+    }
 
     std::printf("CPU while open and quiet\n");
     // Process CPU time is sampled by the scheduler tick, so a longer span gives a steadier figure.

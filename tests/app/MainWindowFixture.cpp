@@ -40,6 +40,7 @@ private:
 };
 
 std::unique_ptr<comm::SerialDevice> RecordingDeviceFactory::create() {
+    ++m_created;
     return std::make_unique<RecordingDevice>(m_platform->create(), *this);
 }
 

@@ -24,6 +24,7 @@ namespace apptest {
 class RecordingDeviceFactory : public comm::SerialDeviceFactory {
 public:
     std::unique_ptr<comm::SerialDevice> create() override;
+    int created() const { return m_created; } // devices made so far: one per StartComm
     std::vector<std::size_t> writeSizes() const;
     QByteArray readBytes() const;
     void clear();
@@ -34,6 +35,7 @@ private:
     void record(std::size_t size);
     std::optional<std::chrono::milliseconds> stallAfter() const;
     void recordRead(std::span<const char> bytes);
+    int m_created = 0; // create() runs on the window's thread
     mutable std::mutex m_mutex;
     std::vector<std::size_t> m_sizes;
     std::optional<std::chrono::milliseconds> m_stallAfter;

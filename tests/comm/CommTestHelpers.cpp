@@ -99,9 +99,14 @@ EventRecorder::EventRecorder(comm::TComm& port) : m_creatingThread(QThread::curr
         noteThread();
         modemEvents.append(event);
     };
-    port.OnRequestHangup = [this](comm::TComm*) {
+    port.OnRequestHangup = [this](comm::TComm* sender) {
         noteThread();
         ++hangups;
+        lostReasons.append(sender->LostReason());
+    };
+    port.OnConnected = [this](comm::TComm*) {
+        noteThread();
+        ++connects;
     };
     port.OnSendDataEmpty = [this](comm::TComm*) {
         noteThread();

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <atomic>
 #include <chrono>
@@ -48,6 +49,8 @@ public:
     QList<std::uint32_t> modemLines; // OnModemLinesChange
     QList<bool> breaksSent;          // OnBreakSent
     int hangups = 0;
+    QStringList lostReasons; // TComm::LostReason() at each hang-up
+    int connects = 0;        // OnConnected
     int sendDataEmpty = 0;
     QList<bool> writeStalls; // OnWriteStalled: true stalled, false moving again
     int eventsOffThread = 0; // events raised on any other thread than the creating one

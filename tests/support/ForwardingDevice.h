@@ -24,6 +24,7 @@ public:
     bool setOutputLine(comm::OutputLine line, bool on) override { return m_inner->setOutputLine(line, on); }
     std::optional<std::uint32_t> readModemLines() override { return m_inner->readModemLines(); }
     bool sendBreak(std::chrono::milliseconds length) override { return m_inner->sendBreak(length); }
+    QString lostReason() const override { return m_inner->lostReason(); }
     comm::ReadResult readChunk(std::size_t chunkSize) override { return m_inner->readChunk(chunkSize); }
     comm::WakeStatus waitForWake(const comm::WakeEvent& wakeEvent) override {
         return m_inner->waitForWake(wakeEvent);
