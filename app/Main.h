@@ -185,6 +185,7 @@ protected:
 
 private:
     void BuildControls();
+    QWidget* BuildControlRow(QWidget* parent);
     void CentreOnScreen();
     QWidget* BuildPortGroup();
     QWidget* BuildModeGroups();
@@ -193,6 +194,7 @@ private:
     QWidget* BuildSendGroup();
     QWidget* BuildCommandControlGroup();
     QWidget* BuildRightColumn();
+    void AddButtonKeys();
     QWidget* BuildLeftColumn();
     void BuildStatusBar();
     void BuildMenus();
