@@ -518,6 +518,14 @@ void TForm1::AttachWindow(SecondaryWindow which, QWidget& window, std::function<
                     QKeySequence(),
                     QStyle::SP_FileDialogInfoView,
                     "preferences-desktop-locale"};
+        case SecondaryWindow::Plot:
+            return {m_dataMenu,
+                    1,
+                    "NPlot",
+                    QStringLiteral("数据曲线"),
+                    QKeySequence(),
+                    QStyle::SP_DesktopIcon,
+                    "office-chart-line"};
         case SecondaryWindow::LengthConverter:
             break;
         }
