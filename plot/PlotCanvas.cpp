@@ -49,10 +49,16 @@ QString PlotCanvas::CurveName(int curve) {
     return QStringLiteral("曲线%1").arg(curve + 1);
 }
 
+std::pair<double, double> PlotCanvas::TimeRange() const {
+    const double to = std::max(m_now, m_view.timeSpan);
+    return {to - m_view.timeSpan, to};
+}
+
 std::pair<double, double> PlotCanvas::ValueRange() const {
     if (!m_view.autoScale && m_view.yMin < m_view.yMax)
         return {m_view.yMin, m_view.yMax};
-    const auto found = m_store.ValueRange(m_now - m_view.timeSpan, m_now);
+    const auto [from, to] = TimeRange();
+    const auto found = m_store.ValueRange(from, to);
     if (!found)
         return {0, 1};
     auto [low, high] = *found;
@@ -65,7 +71,7 @@ void PlotCanvas::paintEvent(QPaintEvent* /*event*/) {
     painter.fillRect(rect(), Qt::white);
     const QFontMetrics metrics = painter.fontMetrics();
     const std::pair<double, double> range = ValueRange();
-    const double from = m_now - m_view.timeSpan;
+    const auto [from, to] = TimeRange();
 
     // The value marks decide the left margin: the widest of their texts.
     const int plotHeight = std::max(1, height() - kMarginTop - metrics.height() - 2 * kLabelGap);
@@ -83,7 +89,7 @@ void PlotCanvas::paintEvent(QPaintEvent* /*event*/) {
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     }
     const AxisTicks timeTicks =
-        RoundTicks(from, m_now, std::max(2, static_cast<int>(area.width()) / kPixelsPerTimeMark));
+        RoundTicks(from, to, std::max(2, static_cast<int>(area.width()) / kPixelsPerTimeMark));
     for (double time : timeTicks.values) {
         const double x = MapX(time, from, m_view.timeSpan, area);
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
@@ -127,7 +133,7 @@ void PlotCanvas::paintEvent(QPaintEvent* /*event*/) {
 void PlotCanvas::DrawCurve(QPainter& painter, const QRectF& area, int curve,
                            std::pair<double, double> range) const {
     const CurveRing& points = m_store.Curve(curve);
-    const double from = m_now - m_view.timeSpan;
+    const auto [from, to] = TimeRange();
     qsizetype index = points.FirstAtOrAfter(from);
     if (index > 0)
         --index; // the line comes in from the left edge
@@ -143,7 +149,7 @@ void PlotCanvas::DrawCurve(QPainter& painter, const QRectF& area, int curve,
     };
     for (; index < points.Size(); ++index) {
         const QPointF point = points.At(index);
-        if (point.x() > m_now)
+        if (point.x() > to)
             break;
         const int x = static_cast<int>(std::lround(MapX(point.x(), from, m_view.timeSpan, area)));
         const double y = MapY(point.y(), range, area);

@@ -26,6 +26,9 @@ public:
     double Now() const { return m_now; }
     void SetPausedMark(bool paused) { m_paused = paused; }
 
+    // The times (seconds) at the left and right edges: the span ending now, or the first span
+    // while the points do not fill it yet.
+    std::pair<double, double> TimeRange() const;
     // The value range shown: the fixed one, or the points' range in the time shown with a
     // margin (0 to 1 without points).
     std::pair<double, double> ValueRange() const;
