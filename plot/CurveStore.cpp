@@ -54,15 +54,15 @@ qsizetype CurveStore::PointCount() const {
 std::optional<std::pair<double, double>> CurveStore::ValueRange(double from, double to) const {
     std::optional<std::pair<double, double>> range;
     for (const CurveRing& curve : m_curves) {
-        for (qsizetype i = curve.FirstAtOrAfter(from); i < curve.Size(); ++i) {
-            const QPointF point = curve.At(i);
+        curve.VisitFrom(curve.FirstAtOrAfter(from), [&](QPointF point) {
             if (point.x() > to)
-                break;
+                return false;
             if (!range)
                 range.emplace(point.y(), point.y());
             range->first = std::min(range->first, point.y());
             range->second = std::max(range->second, point.y());
-        }
+            return true;
+        });
     }
     return range;
 }

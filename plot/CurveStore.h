@@ -4,6 +4,7 @@
 #include "plot/PlotValues.h"
 
 #include <QPointF>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -26,12 +27,27 @@ public:
     // The index of the first point at or after the time (Size() when there is none); points are
     // appended in time order.
     qsizetype FirstAtOrAfter(double time) const;
+    // Calls visit(point) from the index on, oldest first, while it returns true; without the
+    // index arithmetic of At for every point (a repaint passes over up to the whole ring).
+    template <typename Visit> void VisitFrom(qsizetype first, Visit visit) const;
 
 private:
     qsizetype m_capacity;
     std::vector<QPointF> m_points; // grows to the capacity, then wraps at m_oldest
     qsizetype m_oldest = 0;
 };
+
+template <typename Visit> void CurveRing::VisitFrom(qsizetype first, Visit visit) const {
+    const qsizetype size = Size();
+    for (qsizetype index = first; index < size;) {
+        const qsizetype at = (m_oldest + index) % size;
+        const qsizetype run = std::min(size - index, size - at); // up to the end of the vector
+        for (const QPointF* point = m_points.data() + at; point != m_points.data() + at + run; ++point)
+            if (!visit(*point))
+                return;
+        index += run;
+    }
+}
 
 class CurveStore {
 public:

@@ -111,7 +111,6 @@ void PlotCanvas::paintEvent(QPaintEvent* /*event*/) {
 
     painter.save();
     painter.setClipRect(area);
-    painter.setRenderHint(QPainter::Antialiasing);
     for (int curve = 0; curve < kMaxCurves; ++curve)
         DrawCurve(painter, area, curve, range);
     painter.restore();
@@ -129,45 +128,49 @@ void PlotCanvas::paintEvent(QPaintEvent* /*event*/) {
 }
 
 // Points closer together than a pixel column are drawn as that column's first, lowest, highest
-// and last value, so a second of 1 000 points costs no more than the columns it covers.
+// and last value, so a second of 1 000 points costs no more than the columns it covers. Lines
+// are one pixel wide; smoothed only while there are fewer points than columns (smoothing a
+// dense curve costs several times as much and shows nothing more).
 void PlotCanvas::DrawCurve(QPainter& painter, const QRectF& area, int curve,
                            std::pair<double, double> range) const {
     const CurveRing& points = m_store.Curve(curve);
     const auto [from, to] = TimeRange();
-    qsizetype index = points.FirstAtOrAfter(from);
-    if (index > 0)
-        --index; // the line comes in from the left edge
+    qsizetype first = points.FirstAtOrAfter(from);
+    if (first > 0)
+        --first; // the line comes in from the left edge
     QPolygonF line;
     int column = 0;
     bool open = false;
-    double first = 0, low = 0, high = 0, last = 0;
+    qsizetype count = 0;
+    double entry = 0, low = 0, high = 0, exit = 0;
     const auto closeColumn = [&] {
-        if (!open)
-            return;
-        line << QPointF(column, first) << QPointF(column, low) << QPointF(column, high)
-             << QPointF(column, last);
+        if (open)
+            line << QPointF(column, entry) << QPointF(column, low) << QPointF(column, high)
+                 << QPointF(column, exit);
     };
-    for (; index < points.Size(); ++index) {
-        const QPointF point = points.At(index);
+    points.VisitFrom(first, [&](QPointF point) {
         if (point.x() > to)
-            break;
+            return false;
+        ++count;
         const int x = static_cast<int>(std::lround(MapX(point.x(), from, m_view.timeSpan, area)));
         const double y = MapY(point.y(), range, area);
         if (open && x == column) {
             low = std::min(low, y);
             high = std::max(high, y);
-            last = y;
-            continue;
+            exit = y;
+            return true;
         }
         closeColumn();
         column = x;
-        first = low = high = last = y;
+        entry = low = high = exit = y;
         open = true;
-    }
+        return true;
+    });
     closeColumn();
     if (line.isEmpty())
         return;
-    painter.setPen(QPen(CurveColour(curve), 1.5));
+    painter.setRenderHint(QPainter::Antialiasing, count < area.width());
+    painter.setPen(QPen(CurveColour(curve), 0)); // cosmetic: one pixel at any scale
     if (line.boundingRect().size() == QSizeF(0, 0))
         painter.drawEllipse(line.first(), 2, 2); // a line of no length would not show
     else

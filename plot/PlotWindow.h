@@ -33,7 +33,7 @@ class PlotWindow final : public QWidget {
 public:
     // Seconds on a monotonic clock; tests give their own.
     using Clock = std::function<double()>;
-    static constexpr int kRefreshIntervalMs = 50;
+    static constexpr int kRefreshIntervalMs = 100;
 
     explicit PlotWindow(Clock clock = {}, QWidget* parent = nullptr);
 

@@ -29,6 +29,19 @@ TEST(PlotCurveStore, ARingKeepsTheNewestPointsInOrderAndFindsTimesAcrossItsWrap)
     } finds[] = {{0, 0}, {3, 0}, {3.5, 1}, {5, 2}, {5.1, 3}};
     for (const auto& find : finds)
         EXPECT_EQ(ring.FirstAtOrAfter(find.time), find.index) << find.time;
+    const auto visited = [&](qsizetype first, std::size_t stopAfter) {
+        std::vector<double> times;
+        ring.VisitFrom(first, [&](QPointF point) {
+            times.push_back(point.x());
+            return times.size() < stopAfter;
+        });
+        return times;
+    };
+    EXPECT_EQ(visited(0, 9), (std::vector<double>{3, 4, 5}));
+    EXPECT_EQ(visited(1, 9), (std::vector<double>{4, 5}));
+    EXPECT_EQ(visited(2, 9), (std::vector<double>{5}));
+    EXPECT_EQ(visited(3, 9), (std::vector<double>{}));
+    EXPECT_EQ(visited(0, 2), (std::vector<double>{3, 4})) << "stops when told";
     ring.Clear();
     EXPECT_EQ(ring.Size(), 0);
     EXPECT_EQ(ring.FirstAtOrAfter(1), 0);

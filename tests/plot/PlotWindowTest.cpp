@@ -18,7 +18,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstdlib>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -34,9 +34,15 @@ std::vector<QPointF> Points(const plot::CurveRing& curve) {
     return points;
 }
 
-// Within what smoothing the line's edges leaves of its colour.
-bool Near(const QColor& a, const QColor& b) {
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+// A pixel of the colour, or of the colour smoothed into the white background: its distance
+// from white points the colour's way (a grey grid line or black text points another).
+bool Tinted(const QColor& pixel, const QColor& colour) {
+    const double p[] = {255.0 - pixel.red(), 255.0 - pixel.green(), 255.0 - pixel.blue()};
+    const double c[] = {255.0 - colour.red(), 255.0 - colour.green(), 255.0 - colour.blue()};
+    const double dot = p[0] * c[0] + p[1] * c[1] + p[2] * c[2];
+    const double pLength = std::hypot(p[0], p[1], p[2]);
+    const double cLength = std::hypot(c[0], c[1], c[2]);
+    return pLength > 0.3 * cLength && dot > 0.99 * pLength * cLength;
 }
 
 class PlotWindowTest : public ::testing::Test {
@@ -189,7 +195,7 @@ TEST_F(PlotWindowTest, ExportSavesThePictureAsPng) {
         for (int x = image.width() / 2; x < image.width(); ++x)
             for (int curve : {0, 1})
                 curvePixels[curve] +=
-                    Near(image.pixelColor(x, y), plot::PlotCanvas::CurveColour(curve)) ? 1 : 0;
+                    Tinted(image.pixelColor(x, y), plot::PlotCanvas::CurveColour(curve)) ? 1 : 0;
     EXPECT_GT(curvePixels[0], 10);
     EXPECT_GT(curvePixels[1], 10);
     EXPECT_EQ(m_messages.count(), 0);
