@@ -218,6 +218,9 @@ TEST_F(PlotWindowTest, ExportCancelledWritesNothingAndAFailedOneIsTold) {
 
 TEST_F(PlotWindowTest, EveryControlHasAnAccessibleNameAndEveryFieldALabel) {
     EXPECT_EQ(m_window.windowTitle(), "数据曲线");
+    // It fits a 1024 x 768 screen beside the panel and its title bar.
+    EXPECT_LE(m_window.minimumSizeHint().width(), 1024) << testing::PrintToString(m_window.minimumSizeHint());
+    EXPECT_LE(m_window.minimumSizeHint().height(), 700) << testing::PrintToString(m_window.minimumSizeHint());
     QList<QWidget*> labelled;
     for (QLabel* label : m_window.findChildren<QLabel*>())
         if (label->buddy() != nullptr)
