@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace app {
@@ -39,6 +40,28 @@ void RadioGroup::SetItemIndex(int index) {
     for (QAbstractButton* button : m_buttons.buttons())
         button->setChecked(false);
     m_buttons.setExclusive(true);
+}
+
+SideScrollArea::SideScrollArea(QWidget* content, int minimumWidth, QWidget* parent)
+    : QScrollArea(parent), m_minimumWidth(minimumWidth) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setWidget(content);
+}
+
+int SideScrollArea::HeightWithScrollBar() const {
+    return widget()->minimumSizeHint().height() + horizontalScrollBar()->sizeHint().height();
+}
+
+QSize SideScrollArea::sizeHint() const {
+    return {widget()->minimumSizeHint().width(), HeightWithScrollBar()};
+}
+
+QSize SideScrollArea::minimumSizeHint() const {
+    return {std::min(widget()->minimumSizeHint().width(), m_minimumWidth), HeightWithScrollBar()};
 }
 
 } // namespace app

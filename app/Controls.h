@@ -4,6 +4,7 @@
 // filter of the number fields is ui/DigitKeyFilter.h.)
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QScrollArea>
 #include <QStringList>
 
 class QComboBox;
@@ -26,6 +27,22 @@ public:
 
 private:
     QButtonGroup m_buttons;
+};
+
+// Holds a row of controls that scrolls sideways only: as tall as the row plus a scroll bar,
+// asking for the row's full width and taking less (down to minimumWidth) when the window has
+// no more room. The hints follow the row, so controls added to it later count.
+class SideScrollArea : public QScrollArea {
+    Q_OBJECT
+public:
+    SideScrollArea(QWidget* content, int minimumWidth, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    int HeightWithScrollBar() const;
+    int m_minimumWidth;
 };
 
 } // namespace app

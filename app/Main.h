@@ -91,7 +91,8 @@ enum class SecondaryWindow {
     SineGenerator,
     CosineGenerator,
     Encoding,
-    LengthConverter
+    LengthConverter,
+    Plot
 };
 
 // What the main window takes from outside (tests point these at their own folders).
@@ -156,6 +157,10 @@ public:
     // Adds the menu item (and for the data management window enables its button) that shows
     // the window; present shows it (by default modeless, raised and activated).
     void AttachWindow(SecondaryWindow which, QWidget& window, std::function<void()> present = {});
+    // Where every received frame goes besides the pane and the log (the plot window).
+    void SetReceivedFrameListener(ReceivePath::FrameListener listener) {
+        m_receivePath.SetFrameListener(std::move(listener));
+    }
 
     // Menu and button commands.
     void N1Click();  // 退出
@@ -202,6 +207,7 @@ protected:
 
 private:
     void BuildControls();
+    QWidget* BuildControlRow(QWidget* parent);
     void CentreOnScreen();
     QWidget* BuildPortGroup();
     QWidget* BuildModeGroups();
@@ -210,6 +216,7 @@ private:
     QWidget* BuildSendGroup();
     QWidget* BuildCommandControlGroup();
     QWidget* BuildRightColumn();
+    void AddButtonKeys();
     QWidget* BuildLeftColumn();
     void BuildStatusBar();
     void BuildMenus();

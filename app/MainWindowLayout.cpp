@@ -29,12 +29,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace app {
 namespace {
+
+// The row under the monitor fits a 1024 x 768 screen: these widths keep every caption and leave
+// the send pane room (the settings part scrolls sideways below its full width).
+constexpr int kSideButtonWidth = 100; // the left and right columns' buttons
+constexpr int kSendPaneMinimumWidth = 180;
+constexpr int kSettingsAreaMinimumWidth = 120;
+constexpr int kCrcVariantVisibleCharacters = 10;
 
 QFont PaneFont() {
     QFont font(QStringLiteral("宋体")); // a font family name, not translated
@@ -85,6 +93,8 @@ QLineEdit* MakeNumberField(const char* objectName, const QString& caption, const
     field->setMaxLength(limit);
     field->setToolTip(hint);
     field->setAccessibleName(caption);
+    // Room for the longest number and a little more: the default width would set the group's.
+    field->setMaximumWidth(field->fontMetrics().horizontalAdvance(QString(limit + 2, QLatin1Char('0'))) + 16);
     new ui::DigitKeyFilter(*field, limit);
     grid->addWidget(BuddyLabel(caption, field, parent), row, 0);
     grid->addWidget(field, row, 1);
@@ -119,18 +129,7 @@ void TForm1::BuildControls() {
     layout->addWidget(m_modemLines =
                           new ModemLinesRow(*m_comm, [this](const QString& text) { TellSystemInfo(text); }));
 
-    auto* controls = new QWidget(central);
-    controls->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    auto* row = new QHBoxLayout(controls);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(BuildLeftColumn());
-    row->addWidget(BuildPortGroup());
-    row->addWidget(BuildModeGroups());
-    row->addWidget(BuildSystemInfoGroup());
-    row->addWidget(BuildSendGroup(), 1);
-    row->addWidget(BuildCommandControlGroup());
-    row->addWidget(BuildRightColumn());
-    layout->addWidget(controls, 0);
+    layout->addWidget(BuildControlRow(central), 0);
     setCentralWidget(central);
     BuildStatusBar();
     BuildMenus();
@@ -138,6 +137,34 @@ void TForm1::BuildControls() {
 
     m_timer2 = new core::AutoSender(
         *this, [this] { ui::Guarded([this] { Button5Click(); }); }, QStringLiteral("Timer2"), this);
+}
+
+// The row under the monitor. Left to right as the controls always stood; the settings part
+// (left column to system pane) sits in a scroll area that scrolls only when the window is
+// narrower than the row needs, so the send pane, the command controls and the right column's
+// "启 动", "发 送" and "+CRC32" stay on the screen at any width the window takes.
+QWidget* TForm1::BuildControlRow(QWidget* parent) {
+    auto* controls = new QWidget(parent);
+    controls->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* row = new QHBoxLayout(controls);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    auto* settings = new QWidget;
+    auto* settingsRow = new QHBoxLayout(settings);
+    settingsRow->setContentsMargins(0, 0, 0, 0);
+    settingsRow->addWidget(BuildLeftColumn());
+    settingsRow->addWidget(BuildPortGroup());
+    settingsRow->addWidget(BuildModeGroups());
+    settingsRow->addWidget(BuildSystemInfoGroup());
+    auto* area = new SideScrollArea(settings, kSettingsAreaMinimumWidth);
+    area->setObjectName(QStringLiteral("SettingsArea"));
+    area->setAccessibleName(QStringLiteral("串口与显示设置"));
+    row->addWidget(area, 0);
+
+    row->addWidget(BuildSendGroup(), 1);
+    row->addWidget(BuildCommandControlGroup());
+    row->addWidget(BuildRightColumn());
+    return controls;
 }
 
 QWidget* TForm1::BuildPortGroup() {
@@ -214,7 +241,10 @@ QWidget* TForm1::BuildSystemInfoGroup() {
 QWidget* TForm1::BuildSendGroup() {
     QGroupBox* group = PaneGroup(tr("命令发送区"), QStringLiteral("RichEdit2"), m_sendPane);
     m_sendPane->setFont(PaneFont());
-    m_sendPane->setMinimumWidth(360);
+    // It asks for no width of its own: it takes what the other controls leave (down to its
+    // minimum), so they keep theirs before it grows.
+    m_sendPane->setMinimumWidth(kSendPaneMinimumWidth);
+    m_sendPane->setSizePolicy(QSizePolicy::Ignored, m_sendPane->sizePolicy().verticalPolicy());
     ui::WrapLongWordsAnywhere(*m_sendPane); // a pasted hex dump may have no blank
     return group;
 }
@@ -239,17 +269,20 @@ QWidget* TForm1::BuildCommandControlGroup() {
     m_crcVariant->addItems(crc::CRC16VariantNames());
     m_crcVariant->setEditText(crc::kDefaultCRC16Variant);
     m_crcVariant->setAccessibleName(tr("CRC16校验方式"));
-    grid->addWidget(m_crcVariant, 4, 0, 1, 2);
+    // The longest variant name sets the width of the whole group otherwise.
+    m_crcVariant->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_crcVariant->setMinimumContentsLength(kCrcVariantVisibleCharacters);
+    grid->addWidget(m_crcVariant, 4, 0, 1, 3);
     m_crc16Button = new QPushButton(QStringLiteral("+CRC16"), group);
     m_crc16Button->setObjectName(QStringLiteral("Button7"));
-    grid->addWidget(m_crc16Button, 4, 2);
-    m_lineEnding = MakeLineEndingList(group);
-    grid->addWidget(BuddyLabel(kLineEndingLabel, m_lineEnding, group), 6, 0);
-    grid->addWidget(m_lineEnding, 6, 1, 1, 2);
+    grid->addWidget(m_crc16Button, 5, 0, 1, 3);
     m_crcLowByteFirst = new QCheckBox(ui::kCrcLowByteFirstCaption, group);
     m_crcLowByteFirst->setObjectName(QStringLiteral("CheckBoxCrcLowByteFirst"));
     m_crcLowByteFirst->setToolTip(QStringLiteral("勾选后“+CRC16”先加低字节（Modbus RTU 的顺序）。"));
-    grid->addWidget(m_crcLowByteFirst, 5, 0, 1, 3);
+    grid->addWidget(m_crcLowByteFirst, 6, 0, 1, 3);
+    m_lineEnding = MakeLineEndingList(group);
+    grid->addWidget(BuddyLabel(kLineEndingLabel, m_lineEnding, group), 7, 0);
+    grid->addWidget(m_lineEnding, 7, 1, 1, 2);
     return group;
 }
 
@@ -259,22 +292,42 @@ QWidget* TForm1::BuildRightColumn() {
     layout->setContentsMargins(0, 0, 0, 0);
     m_startStop = new QPushButton(kStartCaption, column);
     m_startStop->setObjectName(QStringLiteral("BitBtn1"));
-    m_startStop->setMinimumSize(120, 60);
+    m_startStop->setMinimumSize(kSideButtonWidth, 60);
     QFont bigFont = m_startStop->font();
     bigFont.setPixelSize(20);
     bigFont.setBold(true);
     m_startStop->setFont(bigFont);
     m_send = new QPushButton(tr("发 送"), column);
     m_send->setObjectName(QStringLiteral("Button5"));
-    m_send->setMinimumSize(120, 36);
+    m_send->setMinimumSize(kSideButtonWidth, 36);
     m_crc32Button = new QPushButton(QStringLiteral("+CRC32"), column);
     m_crc32Button->setObjectName(QStringLiteral("Button8"));
-    m_crc32Button->setMinimumSize(120, 36);
+    m_crc32Button->setMinimumSize(kSideButtonWidth, 36);
     layout->addWidget(m_startStop);
     layout->addWidget(m_send);
     layout->addWidget(m_crc32Button);
     layout->addStretch();
+    AddButtonKeys();
     return column;
+}
+
+// Keys that press the two buttons used most, from anywhere in the window (the send pane
+// included, where a plain Enter stays a line break). A disabled button stays disabled.
+void TForm1::AddButtonKeys() {
+    const struct {
+        QPushButton* button;
+        QList<QKeySequence> keys;
+    } bindings[] = {
+        {m_send, {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}},
+        {m_startStop, {QKeySequence(Qt::Key_F5)}},
+    };
+    for (const auto& binding : bindings) {
+        for (const QKeySequence& key : binding.keys) {
+            auto* shortcut = new QShortcut(key, this);
+            connect(shortcut, &QShortcut::activated, binding.button, &QPushButton::click);
+        }
+        binding.button->setAccessibleDescription(binding.keys.first().toString(QKeySequence::NativeText));
+    }
 }
 
 QWidget* TForm1::BuildLeftColumn() {
@@ -296,7 +349,8 @@ QWidget* TForm1::BuildLeftColumn() {
     for (const Button& description : buttons) {
         auto* button = new QPushButton(description.caption, column);
         button->setObjectName(QLatin1String(description.objectName));
-        button->setFixedSize(120, 36);
+        button->setFixedHeight(36);
+        button->setMinimumWidth(kSideButtonWidth);
         if (description.handler != nullptr) {
             const auto handler = description.handler;
             connect(button, &QPushButton::clicked, this,
@@ -477,6 +531,14 @@ void TForm1::AttachWindow(SecondaryWindow which, QWidget& window, std::function<
                     QKeySequence(),
                     QStyle::SP_FileDialogInfoView,
                     "preferences-desktop-locale"};
+        case SecondaryWindow::Plot:
+            return {m_dataMenu,
+                    1,
+                    "NPlot",
+                    QStringLiteral("数据曲线"),
+                    QKeySequence(),
+                    QStyle::SP_DesktopIcon,
+                    "office-chart-line"};
         case SecondaryWindow::LengthConverter:
             break;
         }

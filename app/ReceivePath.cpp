@@ -29,6 +29,8 @@ void ReceivePath::AcceptFrame(const QString& frameText, const ReceiveOptions& op
                     monitor::HexDumpRows(crc::HexStrToByteStr(frameText)));
     else
         m_showEntry(EchoEntry(kRxPrefix, frameText, stamp));
+    if (m_frameListener)
+        m_frameListener(frameText, options.hexMode);
     if (m_log == nullptr || !m_log->IsOpen())
         return;
     try {

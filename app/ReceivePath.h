@@ -21,12 +21,15 @@ class ReceivePath {
 public:
     using ShowEntry = std::function<void(const QString& entry)>;
     using ReportLogFailure = std::function<void(const QString& message)>;
+    // Told every frame after it is shown (HEX frames as their hexadecimal text), e.g. the plot.
+    using FrameListener = std::function<void(const QString& frameText, bool hexMode)>;
 
     // stamps is shared with the send path's echo, so both read one cache.
     ReceivePath(core::StampCache& stamps, ShowEntry showEntry, ReportLogFailure reportLogFailure);
 
     // nullptr or a closed log: frames are shown and counted, not logged.
     void SetLog(datalog::LogDatabase* log) { m_log = log; }
+    void SetFrameListener(FrameListener listener) { m_frameListener = std::move(listener); }
 
     // One chunk as the port delivered it; returns how many frames it completed.
     int Receive(QByteArrayView chunk, const ReceiveOptions& options, bool timeStamps);
@@ -43,6 +46,7 @@ private:
     core::StampCache& m_stamps;
     ShowEntry m_showEntry;
     ReportLogFailure m_reportLogFailure;
+    FrameListener m_frameListener;
     datalog::LogDatabase* m_log = nullptr;
     FrameAssembler m_frames;
     qint64 m_frameCount = 0;

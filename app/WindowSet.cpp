@@ -4,6 +4,7 @@
 #include "commands/CommandWindow.h"
 #include "datalog/TForm4.h"
 #include "generators/GeneratorWindow.h"
+#include "plot/PlotWindow.h"
 #include "tools/EncodingWindow.h"
 #include "tools/LengthWindow.h"
 
@@ -36,6 +37,12 @@ WindowSet::WindowSet(TForm1::Options mainOptions) {
     m_form9 = std::make_unique<TForm9>(main);
     main.AttachWindow(SecondaryWindow::Commands, *m_form9);
 
+    m_plot = std::make_unique<plot::PlotWindow>();
+    main.AttachWindow(SecondaryWindow::Plot, *m_plot);
+    main.SetReceivedFrameListener([plotWindow = m_plot.get()](const QString& frameText, bool hexMode) {
+        plotWindow->AddFrame(frameText, hexMode);
+    });
+
     // The program ends without the other windows' close handlers (they would ask their own
     // questions), so what those handlers write is written here, in creation order.
     main.SetOtherWindowsSave([this] {
@@ -45,7 +52,9 @@ WindowSet::WindowSet(TForm1::Options mainOptions) {
 }
 
 // The unique_ptr members go in reverse order: the main window, whose log connection and port
-// the others borrow, goes last.
-WindowSet::~WindowSet() = default;
+// the others borrow, goes last; it stops feeding the plot, which goes first.
+WindowSet::~WindowSet() {
+    m_form1->SetReceivedFrameListener({});
+}
 
 } // namespace app

@@ -4,7 +4,15 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace ui {
+
+QPoint centredFramePosition(const QRect& frame, const QRect& available) {
+    QRect centred = frame;
+    centred.moveCenter(available.center());
+    return {std::max(centred.left(), available.left()), std::max(centred.top(), available.top())};
+}
 
 void centreOnScreen(QWidget& window, const QScreen* screen) {
     if (screen == nullptr)
@@ -13,9 +21,7 @@ void centreOnScreen(QWidget& window, const QScreen* screen) {
         screen = QGuiApplication::primaryScreen();
     if (screen == nullptr)
         return;
-    QRect frame = window.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window.move(frame.topLeft());
+    window.move(centredFramePosition(window.frameGeometry(), screen->availableGeometry()));
 }
 
 void centreOnFirstShow(QWidget& window, bool& centred) {

@@ -5,7 +5,9 @@
 //        (STALL_DETAIL=1 names every event that took the event loop over 20 ms; PAINT_DETAIL=1 names every
 //        widget painted during the paced runs, with the area; WITHOUT_LOG=1 puts a file that is no
 //        database in the log's place, so the program runs without its log: the log's share is the
-//        difference)
+//        difference; NUMBERS=1 fills the frames with numbers separated by commas, so that a plot has
+//        eight curves to draw and a hundred more fields per frame to pass over; PLOT=1 opens the
+//        live plot window beside the main window, fed by its receive path)
 //        QT_QPA_PLATFORM=offscreen [PANE_BATCH=n (400)] [PANE_DETAIL=1] bench_receive_path 0 0 pane
 //        (the monitor pane alone: CPU per batch of n HEX entries every batch interval)
 //        bench_receive_path --xvfb [the same arguments]
@@ -17,6 +19,7 @@
 #include "bench/app/XvfbServer.h"
 #include "comm/SerialComm.h"
 #include "core/SettingsLocation.h"
+#include "plot/PlotWindow.h"
 #include "tests/support/PtyPair.h"
 #include "tests/support/TestFiles.h"
 #include "ui/MessageSeam.h"
@@ -108,8 +111,15 @@ long ResidentKiB() {
     return -1;
 }
 
-// Printable bytes without line feeds, the same pattern for every run.
+// Printable bytes without line feeds, the same pattern for every run; with NUMBERS set, numbers
+// with commas between them.
 QByteArray Block(int size) {
+    if (std::getenv("NUMBERS")) {
+        QByteArray numbers;
+        for (int i = 0; numbers.size() < size; ++i)
+            numbers += QByteArray::number((i * 37) % 2001 / 10.0 - 100) + ", ";
+        return numbers.left(size);
+    }
     QByteArray block(size, '\0');
     for (int i = 0; i < size; ++i)
         block[i] = static_cast<char>(' ' + (i * 7) % 95);
@@ -280,6 +290,7 @@ struct Session {
     QTemporaryDir dir;
     testsupport::PtyPair pty;
     std::unique_ptr<app::TForm1> window;
+    std::unique_ptr<plot::PlotWindow> plot; // with PLOT set
     std::atomic<qint64> received{0};
     double handlerSeconds = 0;    // inside the window's receive handler (framing, entry, log)
     double handlerCpuSeconds = 0; // the same, CPU time
@@ -302,6 +313,8 @@ struct Session {
             window->resize(1280, 800);
         window->show();
         WaitUntilExposed(*window);
+        if (std::getenv("PLOT"))
+            OpenPlot();
         window->BitBtn1Click();
         if (!window->Connected())
             qFatal("the port did not open");
@@ -316,6 +329,22 @@ struct Session {
             handlerCpuSeconds += ThreadCpuSeconds() - cpuBefore;
             handlerSeconds += std::chrono::duration<double>(Clock::now() - before).count();
         };
+    }
+
+    void OpenPlot() {
+        plot = std::make_unique<plot::PlotWindow>();
+        plot->resize(900, 560);
+        plot->show();
+        WaitUntilExposed(*plot);
+        window->SetReceivedFrameListener(
+            [target = plot.get()](const QString& frame, bool hexMode) { target->AddFrame(frame, hexMode); });
+    }
+
+    // What the plot took, for the report line.
+    std::string plotted() const {
+        if (!plot)
+            return "";
+        return "; the plot drew " + std::to_string(plot->Store().PointCount()) + " points";
     }
 
     // Runs the event loop until the bytes arrived; returns the moment the last one did.
@@ -349,6 +378,8 @@ struct Session {
     }
 
     ~Session() {
+        window->SetReceivedFrameListener({});
+        plot.reset();
         window->BitBtn1Click();
         window.reset();
         QDir::setCurrent(QDir::tempPath());
@@ -383,19 +414,19 @@ void Flood(bool hexMode, qint64 totalBytes) {
     const auto [rows, characters] = session.logged();
     const qint64 expectedCharacters = hexMode ? 3 * totalBytes : totalBytes;
     std::printf("%s flood: device wrote for %.2f s; ", hexMode ? "HEX" : "TXT", writeSeconds);
-    std::printf("%s flood: %.1f MB in %.2f s = %.1f MB/s, %.0f frames/s; frames counted %lld, logged %lld, "
-                "characters logged %lld of %lld (%s); posted-event latency p99 %.1f ms, max %.1f ms; single "
-                "event dispatch p99 %.2f ms, max %.1f ms; CPU %.3f s/MB (user-interface thread %.3f, its "
-                "receive handler %.3f); RSS %.0f MB\n",
-                hexMode ? "HEX" : "TXT", totalBytes / 1e6, seconds, totalBytes / 1e6 / seconds,
-                session.window->RXCounter() / seconds, static_cast<long long>(session.window->RXCounter()),
-                static_cast<long long>(rows), static_cast<long long>(characters),
-                static_cast<long long>(expectedCharacters),
-                characters == expectedCharacters && rows == session.window->RXCounter() ? "nothing lost"
-                                                                                        : "LOSS",
-                stalls.percentile(0.99), stalls.percentile(1.0), g_application->longest(0.99),
-                g_application->longest(1.0), cpu / (totalBytes / 1e6), uiCpu / (totalBytes / 1e6),
-                session.handlerSeconds / (totalBytes / 1e6), ResidentKiB() / 1024.0);
+    std::printf(
+        "%s flood: %.1f MB in %.2f s = %.1f MB/s, %.0f frames/s; frames counted %lld, logged %lld, "
+        "characters logged %lld of %lld (%s); posted-event latency p99 %.1f ms, max %.1f ms; single "
+        "event dispatch p99 %.2f ms, max %.1f ms; CPU %.3f s/MB (user-interface thread %.3f, its "
+        "receive handler %.3f); RSS %.0f MB%s\n",
+        hexMode ? "HEX" : "TXT", totalBytes / 1e6, seconds, totalBytes / 1e6 / seconds,
+        session.window->RXCounter() / seconds, static_cast<long long>(session.window->RXCounter()),
+        static_cast<long long>(rows), static_cast<long long>(characters),
+        static_cast<long long>(expectedCharacters),
+        characters == expectedCharacters && rows == session.window->RXCounter() ? "nothing lost" : "LOSS",
+        stalls.percentile(0.99), stalls.percentile(1.0), g_application->longest(0.99),
+        g_application->longest(1.0), cpu / (totalBytes / 1e6), uiCpu / (totalBytes / 1e6),
+        session.handlerSeconds / (totalBytes / 1e6), ResidentKiB() / 1024.0, session.plotted().c_str());
 }
 
 struct PacedFigures {
@@ -483,14 +514,14 @@ PacedFigures Paced(bool hexMode, int seconds) {
     std::printf(
         "%s paced 1 KiB/ms for %d s: %.3f CPU s per MB (device thread excluded; user-interface thread "
         "%.3f, its receive handler %.3f; the user-interface thread woken %.0f times a second), %lld frames "
-        "counted, %lld logged (%s), RSS %.0f MB\n",
+        "counted, %lld logged (%s), RSS %.0f MB%s\n",
         hexMode ? "HEX" : "TXT", seconds, figures.cpuPerMB, figures.uiCpuPerMB, figures.handlerPerMB,
         static_cast<double>(uiSleeps) / seconds, static_cast<long long>(session.window->RXCounter()),
         static_cast<long long>(rows),
         std::getenv("WITHOUT_LOG")                                                ? "without the log"
         : characters == expectedCharacters && rows == session.window->RXCounter() ? "nothing lost"
                                                                                   : "LOSS",
-        ResidentKiB() / 1024.0);
+        ResidentKiB() / 1024.0, session.plotted().c_str());
     split.Print(megabytes, session, deviceThread, seconds);
     return figures;
 }

@@ -57,6 +57,8 @@ protected:
 };
 
 TEST_F(ReceivePathTest, EveryFrameIsShownLoggedAndCountedInOrder) {
+    QList<std::pair<QString, bool>> told; // what the plot gets: each frame with its mode
+    m_path.SetFrameListener([&](const QString& frame, bool hexMode) { told.append({frame, hexMode}); });
     const ReceiveOptions hex = Options(true, FrameSplitting::Interval);
     EXPECT_EQ(m_path.Receive(QByteArray::fromHex("0103"), hex, false), 1);
     EXPECT_EQ(m_path.Receive(QByteArray::fromHex("0A"), hex, false), 1);
@@ -67,6 +69,7 @@ TEST_F(ReceivePathTest, EveryFrameIsShownLoggedAndCountedInOrder) {
     EXPECT_EQ(m_entries, (QStringList{"RX: 01 03   ", "RX: 0A   ", "RX: abc\n  "}));
     EXPECT_EQ(rows(), (QList<LoggedRow>{{"01 03 ", ""}, {"0A ", ""}, {"abc\n", ""}}));
     EXPECT_EQ(m_path.FrameCount(), 3);
+    EXPECT_EQ(told, (QList<std::pair<QString, bool>>{{"01 03 ", true}, {"0A ", true}, {"abc\n", false}}));
     EXPECT_EQ(m_path.DataBuffStr(), "d");
     m_path.ResetFrameCount();
     EXPECT_EQ(m_path.FrameCount(), 0);

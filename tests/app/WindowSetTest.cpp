@@ -1,11 +1,13 @@
 // The window set: every window created at start in order, each opened from the main window.
 #include "app/WindowSet.h"
+#include "app/Controls.h"
 #include "commands/CmdtTable.h"
 #include "commands/CommandWindow.h"
 #include "core/ProfileStore.h"
 #include "datalog/ManagementSettings.h"
 #include "datalog/TForm4.h"
 #include "generators/GeneratorWindow.h"
+#include "plot/PlotWindow.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tools/EncodingWindow.h"
@@ -51,6 +53,7 @@ TEST_F(WindowSetTest, EveryMenuItemOpensItsWindow) {
         {"N24", static_cast<QWidget*>(&windows.Form8()), "余弦波发生器"},
         {"N6", static_cast<QWidget*>(&windows.Form7()), "字符编码设置"},
         {"N18", static_cast<QWidget*>(&windows.Form2()), "长度单位换算"},
+        {"NPlot", static_cast<QWidget*>(&windows.Plot()), "数据曲线"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -64,6 +67,28 @@ TEST_F(WindowSetTest, EveryMenuItemOpensItsWindow) {
     }
     windows.Form1().findChild<QPushButton*>("Button2")->click();
     EXPECT_TRUE(static_cast<QWidget*>(&windows.Form4())->isVisible());
+}
+
+// From the device to the picture: the main window's receive path feeds the plot window.
+TEST_F(WindowSetTest, ReceivedNumbersReachThePlotWindow) {
+    app::WindowSet windows(Options());
+    app::TForm1& main = windows.Form1();
+    main.findChild<app::RadioGroup*>("RadioGroup2")->SetItemIndex(0); // TXT
+    main.findChild<app::RadioGroup*>("RadioGroup3")->SetItemIndex(0); // newline
+    main.findChild<QComboBox*>("CmbPortName")->setEditText(m_pty.slavePath());
+    main.findChild<QAction*>("NPlot")->trigger();
+    main.BitBtn1Click();
+    ASSERT_TRUE(main.Connected());
+    const plot::CurveStore& store = windows.Plot().Store();
+    m_pty.deviceWrite("1.5,-2\n");
+    ASSERT_TRUE(WaitUntil([&] { return store.PointCount() == 2; })) << store.PointCount();
+    m_pty.deviceWrite("7;8\n");
+    ASSERT_TRUE(WaitUntil([&] { return store.PointCount() == 4; })) << store.PointCount();
+    EXPECT_EQ(store.Curve(0).At(0).y(), 1.5);
+    EXPECT_EQ(store.Curve(1).At(0).y(), -2);
+    EXPECT_EQ(store.Curve(0).At(1).y(), 7);
+    EXPECT_EQ(store.Curve(1).At(1).y(), 8);
+    main.BitBtn1Click();
 }
 
 TEST_F(WindowSetTest, StartUpRestoresTheCommandTableAndTheEncodings) {

@@ -118,6 +118,18 @@ TEST_F(CommandWindowTest, ControlsCarryTheirNamesAndStartWithTheDefaults) {
     EXPECT_EQ(window().CurrentTable(), CmdtTable{});
 }
 
+// The offscreen screen (800 x 600) is narrower than the window's fixed size: the window keeps
+// its size and opens with its title bar and menu on the screen.
+TEST_F(CommandWindowTest, KeepsItsFixedSizeAndOpensWithinASmallerScreen) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(available.width(), 1184);
+    window().show();
+    EXPECT_EQ(window().minimumSize(), window().maximumSize());
+    EXPECT_GE(window().width(), 1184);
+    EXPECT_TRUE(available.contains(window().frameGeometry().topLeft()))
+        << window().frameGeometry().x() << "," << window().frameGeometry().y();
+}
+
 TEST_F(CommandWindowTest, RowSendsHexAsBytesAndTextAsTyped) {
     testsupport::PtyPair device;
     m_main.open(device.slavePath());

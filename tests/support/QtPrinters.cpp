@@ -7,3 +7,15 @@ void PrintTo(const QString& text, std::ostream* out) {
 void PrintTo(const QByteArray& bytes, std::ostream* out) {
     *out << '"' << bytes.toPercentEncoding(" =[];,.-_:/()\"'").toStdString() << '"';
 }
+
+void PrintTo(const QPoint& point, std::ostream* out) {
+    *out << "(" << point.x() << ", " << point.y() << ")";
+}
+
+void PrintTo(const QSize& size, std::ostream* out) {
+    *out << size.width() << " x " << size.height();
+}
+
+void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << rect.width() << " x " << rect.height() << " at (" << rect.x() << ", " << rect.y() << ")";
+}
