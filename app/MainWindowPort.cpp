@@ -155,7 +155,7 @@ void TForm1::PortStarted() {
     m_statusPanels[0]->setText(kReadyStatus);
     m_receivePath.RearmLogFailureReport();
     ShowPortState(true);
-    if (!comm::IsLocalPort(devicePath)) {
+    if (comm::IsNetworkPort(devicePath)) {
         // Open at once, but connected only when the server answers (Comm1Connected).
         m_statusPanels[0]->setText(kConnectingStatus);
         if (m_networkLink == NetworkLink::Reconnecting) {
@@ -247,7 +247,7 @@ bool TForm1::ReopenPort(const QString& portText) {
     }
     if (m_portName->currentText() != portText)
         m_portName->setEditText(portText);
-    const bool network = !comm::IsLocalPort(portText);
+    const bool network = comm::IsNetworkPort(portText);
     if (network)
         m_networkLink = NetworkLink::Reconnecting; // told when the server answers
     PortStarted();

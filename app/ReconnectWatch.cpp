@@ -51,7 +51,7 @@ ReconnectWatch::ReconnectWatch(QString sysfsRoot, QString deviceFolder, Reopen r
 
 void ReconnectWatch::start(LostPort lost) {
     m_lost = std::move(lost);
-    m_timer.start(comm::IsLocalPort(m_lost->portText) ? kReconnectPollMs : kNetworkRetryMs);
+    m_timer.start(comm::IsNetworkPort(m_lost->portText) ? kNetworkRetryMs : kReconnectPollMs);
 }
 
 void ReconnectWatch::cancel() {

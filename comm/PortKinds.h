@@ -20,4 +20,10 @@ inline bool IsLocalPort(const QString& name) {
     return KindOfPort(name) == PortKind::Local;
 }
 
+// A port reached over the network: it connects after the start and can fail to.
+inline bool IsNetworkPort(const QString& name) {
+    const PortKind kind = KindOfPort(name);
+    return kind == PortKind::Tcp || kind == PortKind::Rfc2217;
+}
+
 } // namespace comm
