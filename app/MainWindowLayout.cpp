@@ -248,7 +248,7 @@ QWidget* TForm1::BuildCommandControlGroup() {
     grid->addWidget(m_lineEnding, 6, 1, 1, 2);
     m_crcLowByteFirst = new QCheckBox(ui::kCrcLowByteFirstCaption, group);
     m_crcLowByteFirst->setObjectName(QStringLiteral("CheckBoxCrcLowByteFirst"));
-    m_crcLowByteFirst->setToolTip(QStringLiteral("勾选后“+CRC16”先加低字节（Modbus RTU 的顺序）。"));
+    m_crcLowByteFirst->setToolTip(tr("勾选后“+CRC16”先加低字节（Modbus RTU 的顺序）。"));
     grid->addWidget(m_crcLowByteFirst, 5, 0, 1, 3);
     return group;
 }
