@@ -1378,7 +1378,7 @@ Demo devices: %2.</translation>
     <name>ui::ChecksumCommands</name>
     <message>
         <source>CRC低字节在前</source>
-        <translation>CRC low byte first</translation>
+        <translation>Low byte first</translation>
     </message>
 </context>
 <context>
