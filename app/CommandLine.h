@@ -24,7 +24,10 @@ struct CommandLine {
 
 inline constexpr int kBadArgumentsStatus = 2;
 
-// arguments[0] is the program's name, as in argv.
+// arguments[0] is the program's name, as in argv. The help and the messages are in the language
+// --lang names or, without a valid one, the language for the system locale.
 CommandLine ParseCommandLine(const QStringList& arguments);
+// The same with the user's preferred interface languages given (as QLocale::uiLanguages).
+CommandLine ParseCommandLine(const QStringList& arguments, const QStringList& uiLanguages);
 
 } // namespace app

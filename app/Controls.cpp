@@ -3,6 +3,7 @@
 #include "app/LineEndings.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -14,7 +15,7 @@ QComboBox* MakeLineEndingList(QWidget* parent) {
     list->setObjectName(QStringLiteral("ComboBoxLineEnding"));
     list->addItems(LineEndingNames());
     list->setCurrentIndex(static_cast<int>(kDefaultLineEnding));
-    list->setAccessibleName(QStringLiteral("换行符"));
+    list->setAccessibleName(QCoreApplication::translate("app::Controls", "换行符"));
     list->setToolTip(kLineEndingHint);
     return list;
 }

@@ -27,32 +27,32 @@ QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
 FileSendDialog::FileSendDialog(comm::TComm& port, FileSender::Clock clock, QWidget* parent)
     : QDialog(parent), m_clock(clock), m_sender(port, std::move(clock), this) {
     setObjectName(QStringLiteral("FileSendDialog"));
-    setWindowTitle(QStringLiteral("发送文件"));
+    setWindowTitle(tr("发送文件"));
     setModal(false);
 
     m_fileName = new QLabel(this);
     m_fileName->setObjectName(QStringLiteral("LabelFileSendName"));
-    m_fileName->setAccessibleName(QStringLiteral("文件"));
+    m_fileName->setAccessibleName(tr("文件"));
     m_fileName->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("ProgressBarFileSend"));
     m_bar->setRange(0, kBarSteps);
-    m_bar->setAccessibleName(QStringLiteral("发送进度"));
+    m_bar->setAccessibleName(tr("发送进度"));
     m_details = new QLabel(this);
     m_details->setObjectName(QStringLiteral("LabelFileSendProgress"));
-    m_details->setAccessibleName(QStringLiteral("已发送、速率和剩余时间"));
+    m_details->setAccessibleName(tr("已发送、速率和剩余时间"));
     m_details->setMinimumWidth(m_details->fontMetrics().horizontalAdvance(
         FileSendProgressText(1023 << 20, 1023 << 20, std::chrono::hours(99))));
-    m_cancel = new QPushButton(QStringLiteral("取  消"), this);
+    m_cancel = new QPushButton(tr("取  消"), this);
     m_cancel->setObjectName(QStringLiteral("ButtonCancelFileSend"));
-    m_cancel->setAccessibleName(QStringLiteral("取消发送文件"));
+    m_cancel->setAccessibleName(tr("取消发送文件"));
 
     auto* grid = new QGridLayout;
-    grid->addWidget(Caption(QStringLiteral("文件："), m_fileName, this), 0, 0);
+    grid->addWidget(Caption(tr("文件："), m_fileName, this), 0, 0);
     grid->addWidget(m_fileName, 0, 1);
-    grid->addWidget(Caption(QStringLiteral("进度："), m_bar, this), 1, 0);
+    grid->addWidget(Caption(tr("进度："), m_bar, this), 1, 0);
     grid->addWidget(m_bar, 1, 1);
-    grid->addWidget(Caption(QStringLiteral("状态："), m_details, this), 2, 0);
+    grid->addWidget(Caption(tr("状态："), m_details, this), 2, 0);
     grid->addWidget(m_details, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

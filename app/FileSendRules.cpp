@@ -1,5 +1,7 @@
 #include "app/FileSendRules.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,32 +66,37 @@ QString FileSendProgressText(qint64 sent, qint64 total, std::chrono::millisecond
         const qint64 remaining = std::max<qint64>(total - sent, 0);
         left = DurationText(static_cast<qint64>(std::ceil(static_cast<double>(remaining) / bytesPerSecond)));
     }
-    return QStringLiteral("已发送 %1 / %2，速率 %3，剩余时间 %4")
+    return QCoreApplication::translate("app::FileSendRules", "已发送 %1 / %2，速率 %3，剩余时间 %4")
         .arg(ByteCountText(sent), ByteCountText(total), rate, left);
 }
 
 QString FileEchoText(const QString& fileName, qint64 bytes) {
-    return QStringLiteral("[文件] %1（%2 字节）").arg(fileName).arg(bytes);
+    return QCoreApplication::translate("app::FileSendRules", "[文件] %1（%2 字节）").arg(fileName).arg(bytes);
 }
 
 QString FileSendEndText(FileSendEnd end, const QString& fileName, qint64 queued, qint64 written,
                         qint64 total) {
     const bool dropped = end == FileSendEnd::PortClosed || end == FileSendEnd::PortFailed;
-    const QString counts =
-        QStringLiteral("%1，已发送 %2 / %3 字节。").arg(fileName).arg(dropped ? written : queued).arg(total);
+    const QString counts = QCoreApplication::translate("app::FileSendRules", "%1，已发送 %2 / %3 字节。")
+                               .arg(fileName)
+                               .arg(dropped ? written : queued)
+                               .arg(total);
     switch (end) {
     case FileSendEnd::Done:
-        return QStringLiteral("文件发送完成：%1，%2 字节。").arg(fileName).arg(queued);
+        return QCoreApplication::translate("app::FileSendRules", "文件发送完成：%1，%2 字节。")
+            .arg(fileName)
+            .arg(queued);
     case FileSendEnd::Cancelled:
-        return QStringLiteral("文件发送已取消：") + counts;
+        return QCoreApplication::translate("app::FileSendRules", "文件发送已取消：") + counts;
     case FileSendEnd::PortClosed:
-        return QStringLiteral("文件发送中断，串口已关闭：") + counts;
+        return QCoreApplication::translate("app::FileSendRules", "文件发送中断，串口已关闭：") + counts;
     case FileSendEnd::PortFailed:
-        return QStringLiteral("文件发送中断，串口出错或设备已断开：") + counts;
+        return QCoreApplication::translate("app::FileSendRules", "文件发送中断，串口出错或设备已断开：") +
+               counts;
     case FileSendEnd::ReadFailed:
         break;
     }
-    return QStringLiteral("文件发送中断，读取文件出错：") + counts;
+    return QCoreApplication::translate("app::FileSendRules", "文件发送中断，读取文件出错：") + counts;
 }
 
 } // namespace app

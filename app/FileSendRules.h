@@ -1,6 +1,8 @@
 #pragma once
 // How a file send paces itself through the port's write queue, and what its progress dialog
 // says: rules apart from the sender, so tests check them as tables.
+#include "core/TranslatedText.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <chrono>
@@ -49,7 +51,9 @@ QString FileEchoText(const QString& fileName, qint64 bytes);
 QString FileSendEndText(FileSendEnd end, const QString& fileName, qint64 queued, qint64 written,
                         qint64 total);
 
-inline const QString kSendFileItem = QStringLiteral("发送文件…");
-inline const QString kUnreadableFileMessage = QStringLiteral("无法读取文件“%1”，文件未发送！");
+inline constexpr core::TranslatedText kSendFileItem{"app::FileSendRules",
+                                                    QT_TRANSLATE_NOOP("app::FileSendRules", "发送文件…")};
+inline constexpr core::TranslatedText kUnreadableFileMessage{
+    "app::FileSendRules", QT_TRANSLATE_NOOP("app::FileSendRules", "无法读取文件“%1”，文件未发送！")};
 
 } // namespace app

@@ -1,10 +1,12 @@
 #include "app/LineEndings.h"
 
+#include <QCoreApplication>
+
 namespace app {
 
 QStringList LineEndingNames() {
     return {QStringLiteral("CR LF (\\r\\n)"), QStringLiteral("LF (\\n)"), QStringLiteral("CR (\\r)"),
-            QStringLiteral("无")};
+            QCoreApplication::translate("app::LineEndings", "无")};
 }
 
 LineEnding LineEndingFromIndex(int index) {

@@ -1,6 +1,8 @@
 #pragma once
 // What a line break of TXT text becomes on the wire ("换行符"): the send pane and the command
 // rows both send through SendStr, which converts with the main window's choice.
+#include "core/TranslatedText.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,9 +14,11 @@ enum class LineEnding { CrLf = 0, Lf = 1, Cr = 2, None = 3 };
 // The Windows program's pane sends CR LF.
 inline constexpr LineEnding kDefaultLineEnding = LineEnding::CrLf;
 
-inline const QString kLineEndingLabel = QStringLiteral("换行符：");
-inline const QString kLineEndingHint =
-    QStringLiteral("TXT模式下，发送区和指令窗口的文本中每个换行按此发送。");
+inline constexpr core::TranslatedText kLineEndingLabel{"app::LineEndings",
+                                                       QT_TRANSLATE_NOOP("app::LineEndings", "换行符：")};
+inline constexpr core::TranslatedText kLineEndingHint{
+    "app::LineEndings",
+    QT_TRANSLATE_NOOP("app::LineEndings", "TXT模式下，发送区和指令窗口的文本中每个换行按此发送。")};
 // The list's items, in the order of LineEnding.
 QStringList LineEndingNames();
 

@@ -278,7 +278,7 @@ QWidget* TForm1::BuildCommandControlGroup() {
     grid->addWidget(m_crc16Button, 5, 0, 1, 3);
     m_crcLowByteFirst = new QCheckBox(ui::kCrcLowByteFirstCaption, group);
     m_crcLowByteFirst->setObjectName(QStringLiteral("CheckBoxCrcLowByteFirst"));
-    m_crcLowByteFirst->setToolTip(QStringLiteral("勾选后“+CRC16”先加低字节（Modbus RTU 的顺序）。"));
+    m_crcLowByteFirst->setToolTip(tr("勾选后“+CRC16”先加低字节（Modbus RTU 的顺序）。"));
     grid->addWidget(m_crcLowByteFirst, 6, 0, 1, 3);
     m_lineEnding = MakeLineEndingList(group);
     grid->addWidget(BuddyLabel(kLineEndingLabel, m_lineEnding, group), 7, 0);

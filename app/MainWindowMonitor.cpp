@@ -18,8 +18,8 @@ QWidget* TForm1::BuildFindBar() {
 
 void TForm1::AddFindMenuItem() {
     // Ctrl+F stays with "官方博客" outside the pane, so the item carries no shortcut of its own.
-    QAction* find = AddMenuItem(m_editMenu, 3, QStringLiteral("查找(&F)…"), "NFind");
-    find->setToolTip(QStringLiteral("在监视区中查找（监视区内按 Ctrl+F）"));
+    QAction* find = AddMenuItem(m_editMenu, 3, tr("查找(&F)…"), "NFind");
+    find->setToolTip(tr("在监视区中查找（监视区内按 Ctrl+F）"));
     connect(find, &QAction::triggered, m_findBar, &monitor::FindBar::Open);
 }
 
@@ -27,17 +27,16 @@ QWidget* TForm1::BuildMonitorViewOptions() {
     auto* options = new QWidget;
     auto* layout = new QVBoxLayout(options);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_pauseView = new QCheckBox(QStringLiteral("暂停显示"), options);
+    m_pauseView = new QCheckBox(tr("暂停显示"), options);
     m_pauseView->setObjectName(QStringLiteral("CheckBoxPauseView"));
-    m_pauseView->setAccessibleName(QStringLiteral("暂停显示"));
+    m_pauseView->setAccessibleName(tr("暂停显示"));
     m_pauseView->setToolTip(
-        QStringLiteral("监视区暂停滚动和追加；接收、计数和记录照常进行，取消后补上暂停期间收到的数据。"));
+        tr("监视区暂停滚动和追加；接收、计数和记录照常进行，取消后补上暂停期间收到的数据。"));
     connect(m_pauseView, &QCheckBox::toggled, m_monitor, &MonitorPane::SetPaused);
-    m_hexDump = new QCheckBox(QStringLiteral("十六进制转储"), options);
+    m_hexDump = new QCheckBox(tr("十六进制转储"), options);
     m_hexDump->setObjectName(QStringLiteral("CheckBoxHexDump"));
-    m_hexDump->setAccessibleName(QStringLiteral("十六进制转储"));
-    m_hexDump->setToolTip(
-        QStringLiteral("HEX接收模式下，每帧按偏移、16个字节和ASCII列分行显示；记录的数据不变。"));
+    m_hexDump->setAccessibleName(tr("十六进制转储"));
+    m_hexDump->setToolTip(tr("HEX接收模式下，每帧按偏移、16个字节和ASCII列分行显示；记录的数据不变。"));
     layout->addWidget(m_pauseView);
     layout->addWidget(m_hexDump);
     return options;

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyle>
@@ -17,8 +18,9 @@ QString PortEntryText(const comm::SerialPortEntry& port) {
 }
 
 QList<OfferedPort> DemoPortEntries() {
-    return {{comm::kDemoModbusName, QStringLiteral("演示设备 · Modbus 从站")},
-            {comm::kDemoEchoName, QStringLiteral("演示设备 · 回显")}};
+    return {
+        {comm::kDemoModbusName, QCoreApplication::translate("app::PortListView", "演示设备 · Modbus 从站")},
+        {comm::kDemoEchoName, QCoreApplication::translate("app::PortListView", "演示设备 · 回显")}};
 }
 
 void ShowPortEntries(QComboBox& list, const QList<comm::SerialPortEntry>& ports,

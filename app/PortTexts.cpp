@@ -37,8 +37,9 @@ QString ProbeFailureMessage(const comm::PortProbe& probe, const QString& deviceP
 std::optional<QString> DemoNameProblem(const QString& portText) {
     if (comm::KindOfPort(portText) != comm::PortKind::Demo || comm::IsDemoName(portText))
         return std::nullopt;
-    return QStringLiteral("没有名为“%1”的演示设备。\n可用的演示设备：%2。")
-        .arg(portText.trimmed(), comm::DemoDeviceNames().join(QStringLiteral("、")));
+    return QCoreApplication::translate("app::PortTexts", "没有名为“%1”的演示设备。\n可用的演示设备：%2。")
+        .arg(portText.trimmed(),
+             comm::DemoDeviceNames().join(QCoreApplication::translate("app::PortTexts", "、")));
 }
 
 QString PortLostLine(const QString& devicePath) {

@@ -1,5 +1,6 @@
 #include "app/SendFileChooser.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 
 namespace app {
@@ -15,8 +16,9 @@ SendFileChooser& InstalledChooser() {
 QString ChooseFileToSend(QWidget* parent, const QString& startFolder) {
     if (InstalledChooser())
         return InstalledChooser()(parent, startFolder);
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("发送文件"), startFolder,
-                                        QStringLiteral("全部文件(*)"));
+    return QFileDialog::getOpenFileName(
+        parent, QCoreApplication::translate("app::SendFileChooser", "发送文件"), startFolder,
+        QCoreApplication::translate("app::SendFileChooser", "全部文件(*)"));
 }
 
 void SetSendFileChooserForTesting(SendFileChooser chooser) {

@@ -46,7 +46,8 @@ inline constexpr core::TranslatedText kBadHexMessage{
     "app::SendLogic", QT_TRANSLATE_NOOP("app::SendLogic", "十六进制输入格式有误！")};
 // A character the send encoding has no form for: the character, then the encoding's name.
 inline constexpr core::TranslatedText kUnencodableMessage{
-    "app::SendLogic", QT_TRANSLATE_NOOP("app::SendLogic", "发送内容中的字符 %1 无法用 %2 编码，指令未发出！")};
+    "app::SendLogic",
+    QT_TRANSLATE_NOOP("app::SendLogic", "发送内容中的字符 %1 无法用 %2 编码，指令未发出！")};
 inline constexpr core::TranslatedText kInfoCaption{"app::SendLogic",
                                                    QT_TRANSLATE_NOOP("app::SendLogic", "信息提示：")};
 inline constexpr core::TranslatedText kInputErrorCaption{"app::SendLogic",

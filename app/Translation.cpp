@@ -36,17 +36,29 @@ Language LanguageForUiLanguages(const QStringList& uiLanguages) {
     return Language::English;
 }
 
+Language ChosenLanguage(const QString& language, const QStringList& uiLanguages) {
+    return LanguageNamed(language).value_or(LanguageForUiLanguages(uiLanguages));
+}
+
+std::unique_ptr<QTranslator> LoadTranslator(Language language) {
+    if (language == Language::Chinese)
+        return nullptr;
+    auto translator = std::make_unique<QTranslator>();
+    // The file is compiled into the program; should it ever fail to load, the texts stay Chinese.
+    if (!translator->load(kEnglishFile))
+        return nullptr;
+    return translator;
+}
+
 void InstallTranslation(QApplication& application, const QString& language) {
     delete application.findChild<QTranslator*>(kTranslatorName, Qt::FindDirectChildrenOnly);
-    const Language chosen =
-        LanguageNamed(language).value_or(LanguageForUiLanguages(QLocale::system().uiLanguages()));
-    if (chosen == Language::Chinese)
+    std::unique_ptr<QTranslator> translator =
+        LoadTranslator(ChosenLanguage(language, QLocale::system().uiLanguages()));
+    if (!translator)
         return;
-    auto* translator = new QTranslator(&application);
     translator->setObjectName(kTranslatorName);
-    // The file is compiled into the program; should it ever fail to load, the windows stay Chinese.
-    if (!translator->load(kEnglishFile) || !QApplication::installTranslator(translator))
-        delete translator;
+    if (QApplication::installTranslator(translator.get()))
+        translator.release()->setParent(&application);
 }
 
 } // namespace app

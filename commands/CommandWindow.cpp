@@ -183,7 +183,7 @@ void TForm9::BuildBottomRow(QWidget* area) {
                             QStringLiteral("Button51"));
     m_crcLowByteFirst = Place(new QCheckBox(ui::kCrcLowByteFirstCaption, area), Column{810, 126}, top,
                               QStringLiteral("CheckBoxCrcLowByteFirst"));
-    m_crcLowByteFirst->setToolTip(QStringLiteral("勾选后各行的“+CRC16”先加低字节（Modbus RTU 的顺序）。"));
+    m_crcLowByteFirst->setToolTip(tr("勾选后各行的“+CRC16”先加低字节（Modbus RTU 的顺序）。"));
     m_allRowsAutoSend = new QCheckBox(tr("自动发送"), area);
     m_allRowsAutoSend->setObjectName(QStringLiteral("CheckBox33"));
     m_allRowsAutoSend->setVisible(false);

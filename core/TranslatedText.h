@@ -16,8 +16,7 @@ struct TranslatedText {
     QString text() const { return QCoreApplication::translate(context, source); }
     // Read where a QString is wanted, it is the text in the chosen language.
     operator QString() const { return text(); }
-    template <typename... Args>
-    QString arg(Args&&... args) const {
+    template <typename... Args> QString arg(Args&&... args) const {
         return text().arg(std::forward<Args>(args)...);
     }
 };

@@ -2,6 +2,68 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>用 serialterm --help 查看可用的选项。</source>
+        <translation>Run serialterm --help to see the available options.</translation>
+    </message>
+    <message>
+        <source>串口调试终端：打开串口，发送文本或十六进制命令，显示并记录设备返回的数据。</source>
+        <translation>Serial port debugging terminal: opens a serial port, sends text or hexadecimal commands, shows and logs the data the device returns.</translation>
+    </message>
+    <message>
+        <source>显示本帮助并退出。</source>
+        <translation>Show this help and exit.</translation>
+    </message>
+    <message>
+        <source>显示版本并退出。</source>
+        <translation>Show the version and exit.</translation>
+    </message>
+    <message>
+        <source>启动时选择的串口，例如 ttyUSB0、/dev/ttyACM0 或 COM1。</source>
+        <translation>The serial port to select at start, e.g. ttyUSB0, /dev/ttyACM0 or COM1.</translation>
+    </message>
+    <message>
+        <source>波特率（正整数），与 --port 一起使用。</source>
+        <translation>The baud rate (a positive integer); use with --port.</translation>
+    </message>
+    <message>
+        <source>窗口显示后立即启动串口，与 --port 一起使用。</source>
+        <translation>Open the port as soon as the window shows; use with --port.</translation>
+    </message>
+    <message>
+        <source>界面语言：zh（中文）或 en（英文）；默认随系统区域设置。</source>
+        <translation>Interface language: zh (Chinese) or en (English); by default the system locale decides.</translation>
+    </message>
+    <message>
+        <source>多余的参数：%1</source>
+        <translation>Unexpected arguments: %1</translation>
+    </message>
+    <message>
+        <source>--port 需要一个串口名。</source>
+        <translation>--port needs a serial port name.</translation>
+    </message>
+    <message>
+        <source>波特率须为正整数：%1</source>
+        <translation>The baud rate must be a positive integer: %1</translation>
+    </message>
+    <message>
+        <source>--baud 和 --open 须与 --port 一起使用。</source>
+        <translation>--baud and --open must be used with --port.</translation>
+    </message>
+    <message>
+        <source>不支持的界面语言：%1（可选 zh 或 en）</source>
+        <translation>Unsupported interface language: %1 (zh or en)</translation>
+    </message>
+</context>
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Usage: %1</source>
+        <translation>Usage: %1</translation>
+    </message>
+</context>
+<context>
     <name>app::About</name>
     <message>
         <source>版本：2.16.0.10126</source>
@@ -20,6 +82,13 @@
     </message>
 </context>
 <context>
+    <name>app::Controls</name>
+    <message>
+        <source>换行符</source>
+        <translation>Line ending</translation>
+    </message>
+</context>
+<context>
     <name>app::DataFiles</name>
     <message>
         <source>无法创建文件夹“%1”。</source>
@@ -32,6 +101,103 @@
     <message>
         <source>无法保存文件“%1”：%2</source>
         <translation>Unable to save the file “%1”: %2</translation>
+    </message>
+</context>
+<context>
+    <name>app::FileSendDialog</name>
+    <message>
+        <source>发送文件</source>
+        <translation>Send File</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>发送进度</source>
+        <translation>Send progress</translation>
+    </message>
+    <message>
+        <source>已发送、速率和剩余时间</source>
+        <translation>Sent, rate and time left</translation>
+    </message>
+    <message>
+        <source>取  消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>取消发送文件</source>
+        <translation>Cancel the file send</translation>
+    </message>
+    <message>
+        <source>文件：</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>进度：</source>
+        <translation>Progress:</translation>
+    </message>
+    <message>
+        <source>状态：</source>
+        <translation>Status:</translation>
+    </message>
+</context>
+<context>
+    <name>app::FileSendRules</name>
+    <message>
+        <source>已发送 %1 / %2，速率 %3，剩余时间 %4</source>
+        <translation>Sent %1 / %2, rate %3, time left %4</translation>
+    </message>
+    <message>
+        <source>[文件] %1（%2 字节）</source>
+        <translation>[File] %1 (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>%1，已发送 %2 / %3 字节。</source>
+        <translation>%1, %2 / %3 bytes sent.</translation>
+    </message>
+    <message>
+        <source>文件发送完成：%1，%2 字节。</source>
+        <translation>File sent: %1, %2 bytes.</translation>
+    </message>
+    <message>
+        <source>文件发送已取消：</source>
+        <translation>File send cancelled: </translation>
+    </message>
+    <message>
+        <source>文件发送中断，串口已关闭：</source>
+        <translation>File send interrupted, the port was closed: </translation>
+    </message>
+    <message>
+        <source>文件发送中断，串口出错或设备已断开：</source>
+        <translation>File send interrupted, port error or device disconnected: </translation>
+    </message>
+    <message>
+        <source>文件发送中断，读取文件出错：</source>
+        <translation>File send interrupted, error reading the file: </translation>
+    </message>
+    <message>
+        <source>发送文件…</source>
+        <translation>Send File…</translation>
+    </message>
+    <message>
+        <source>无法读取文件“%1”，文件未发送！</source>
+        <translation>Unable to read the file “%1”; the file was not sent!</translation>
+    </message>
+</context>
+<context>
+    <name>app::LineEndings</name>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>换行符：</source>
+        <translation>Line ending:</translation>
+    </message>
+    <message>
+        <source>TXT模式下，发送区和指令窗口的文本中每个换行按此发送。</source>
+        <translation>In TXT mode, every line break of the send pane&apos;s and the command window&apos;s text is sent as this.</translation>
     </message>
 </context>
 <context>
@@ -169,6 +335,17 @@
     </message>
 </context>
 <context>
+    <name>app::PortListView</name>
+    <message>
+        <source>演示设备 · Modbus 从站</source>
+        <translation>Demo device · Modbus slave</translation>
+    </message>
+    <message>
+        <source>演示设备 · 回显</source>
+        <translation>Demo device · Echo</translation>
+    </message>
+</context>
+<context>
     <name>app::PortTexts</name>
     <message>
         <source>
@@ -226,6 +403,27 @@ Reason: %1 (error code %2).</translation>
         <source>断线自动重连：正在等待串口重新连接，点击停止等待。</source>
         <translation>Reconnect automatically: waiting for the port to come back. Click to stop waiting.</translation>
     </message>
+    <message>
+        <source>没有名为“%1”的演示设备。
+可用的演示设备：%2。</source>
+        <translation>There is no demo device named “%1”.
+Demo devices: %2.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+</context>
+<context>
+    <name>app::SendFileChooser</name>
+    <message>
+        <source>发送文件</source>
+        <translation>Send File</translation>
+    </message>
+    <message>
+        <source>全部文件(*)</source>
+        <translation>All files (*)</translation>
+    </message>
 </context>
 <context>
     <name>app::SendLogic</name>
@@ -248,6 +446,10 @@ Reason: %1 (error code %2).</translation>
     <message>
         <source>输入错误</source>
         <translation>Input Error</translation>
+    </message>
+    <message>
+        <source>发送内容中的字符 %1 无法用 %2 编码，指令未发出！</source>
+        <translation>The character %1 cannot be encoded in %2; the command was not sent!</translation>
     </message>
 </context>
 <context>
@@ -518,12 +720,44 @@ Reason: %1 (error code %2).</translation>
         <source>长度单位换算</source>
         <translation>Length Unit Converter</translation>
     </message>
+    <message>
+        <source>勾选后“+CRC16”先加低字节（Modbus RTU 的顺序）。</source>
+        <translation>When ticked, “+CRC16” appends the low byte first (the Modbus RTU order).</translation>
+    </message>
+    <message>
+        <source>查找(&amp;F)…</source>
+        <translation>&amp;Find…</translation>
+    </message>
+    <message>
+        <source>在监视区中查找（监视区内按 Ctrl+F）</source>
+        <translation>Find in the monitor (Ctrl+F in the monitor)</translation>
+    </message>
+    <message>
+        <source>暂停显示</source>
+        <translation>Pause view</translation>
+    </message>
+    <message>
+        <source>监视区暂停滚动和追加；接收、计数和记录照常进行，取消后补上暂停期间收到的数据。</source>
+        <translation>The monitor stops scrolling and adding entries; receiving, counting and logging go on, and what arrived meanwhile is shown when unticked.</translation>
+    </message>
+    <message>
+        <source>十六进制转储</source>
+        <translation>Hex dump</translation>
+    </message>
+    <message>
+        <source>HEX接收模式下，每帧按偏移、16个字节和ASCII列分行显示；记录的数据不变。</source>
+        <translation>In HEX receive mode, each frame is shown in lines of offset, 16 bytes and ASCII column; the logged data stays the same.</translation>
+    </message>
 </context>
 <context>
     <name>app::TForm5</name>
     <message>
         <source>关于</source>
         <translation>About</translation>
+    </message>
+    <message>
+        <source>本程序不检查更新；在 Linux 上请通过软件包管理器更新。</source>
+        <translation>This program does not check for updates; on Linux, update it through the package manager.</translation>
     </message>
 </context>
 <context>
@@ -646,6 +880,10 @@ Reason: %1 (error code %2).</translation>
     <message>
         <source>十六进制输入格式有误！</source>
         <translation>Invalid hexadecimal input!</translation>
+    </message>
+    <message>
+        <source>勾选后各行的“+CRC16”先加低字节（Modbus RTU 的顺序）。</source>
+        <translation>When ticked, each row&apos;s “+CRC16” appends the low byte first (the Modbus RTU order).</translation>
     </message>
 </context>
 <context>
@@ -998,6 +1236,73 @@ Reason: %1 (error code %2).</translation>
     </message>
 </context>
 <context>
+    <name>monitor::FindBar</name>
+    <message>
+        <source>查找栏</source>
+        <translation>Find bar</translation>
+    </message>
+    <message>
+        <source>查找内容</source>
+        <translation>Text to find</translation>
+    </message>
+    <message>
+        <source>HEX接收模式下，十六进制字节（如 0A0D 或 0A 0D）按字节查找。</source>
+        <translation>In HEX receive mode, hexadecimal bytes (such as 0A0D or 0A 0D) are searched for as bytes.</translation>
+    </message>
+    <message>
+        <source>查找(&amp;N)：</source>
+        <translation>Fi&amp;nd:</translation>
+    </message>
+    <message>
+        <source>区分大小写</source>
+        <translation>Match case</translation>
+    </message>
+    <message>
+        <source>上一个</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>查找上一个</source>
+        <translation>Find previous</translation>
+    </message>
+    <message>
+        <source>下一个</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>查找下一个</source>
+        <translation>Find next</translation>
+    </message>
+    <message>
+        <source>匹配数</source>
+        <translation>Matches</translation>
+    </message>
+    <message>
+        <source>第 100000 / 100000 处</source>
+        <translation>100000 of 100000</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>关闭查找栏</source>
+        <translation>Close the find bar</translation>
+    </message>
+    <message>
+        <source>未找到</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>第 %1 / %2 处</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>共 %1 处</source>
+        <translation>%1 matches</translation>
+    </message>
+</context>
+<context>
     <name>monitor::MonitorPane</name>
     <message>
         <source>（已省略较早的 %1 条记录）</source>
@@ -1010,6 +1315,13 @@ Reason: %1 (error code %2).</translation>
     <message>
         <source>全选(&amp;A)</source>
         <translation>Select &amp;All</translation>
+    </message>
+</context>
+<context>
+    <name>tools::EncodingWindow</name>
+    <message>
+        <source>ASCII：GBK（代码页936）；UNICODE：UTF-16LE；UTF-16BE：高字节在前。</source>
+        <translation>ASCII: GBK (code page 936); UNICODE: UTF-16LE; UTF-16BE: high byte first.</translation>
     </message>
 </context>
 <context>
@@ -1060,6 +1372,13 @@ Reason: %1 (error code %2).</translation>
     <message>
         <source>取  消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ui::ChecksumCommands</name>
+    <message>
+        <source>CRC低字节在前</source>
+        <translation>Low byte first</translation>
     </message>
 </context>
 <context>

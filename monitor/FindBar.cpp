@@ -24,32 +24,31 @@ QPushButton* MakeButton(const QString& text, const char* objectName, QWidget* pa
 FindBar::FindBar(MonitorPane& pane, std::function<bool()> hexMode, QWidget* parent)
     : QWidget(parent), m_pane(pane), m_hexMode(std::move(hexMode)) {
     setObjectName(QStringLiteral("FindBar"));
-    setAccessibleName(QStringLiteral("查找栏"));
+    setAccessibleName(tr("查找栏"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("FindText"));
-    m_text->setAccessibleName(QStringLiteral("查找内容"));
-    m_text->setToolTip(QStringLiteral("HEX接收模式下，十六进制字节（如 0A0D 或 0A 0D）按字节查找。"));
+    m_text->setAccessibleName(tr("查找内容"));
+    m_text->setToolTip(tr("HEX接收模式下，十六进制字节（如 0A0D 或 0A 0D）按字节查找。"));
     m_text->setClearButtonEnabled(true);
-    auto* label = new QLabel(QStringLiteral("查找(&N)："), this);
+    auto* label = new QLabel(tr("查找(&N)："), this);
     label->setBuddy(m_text);
-    m_case = new QCheckBox(QStringLiteral("区分大小写"), this);
+    m_case = new QCheckBox(tr("区分大小写"), this);
     m_case->setObjectName(QStringLiteral("FindCase"));
-    m_case->setAccessibleName(QStringLiteral("区分大小写"));
-    m_previous = MakeButton(QStringLiteral("上一个"), "FindPrevious", this);
-    m_previous->setAccessibleName(QStringLiteral("查找上一个"));
+    m_case->setAccessibleName(tr("区分大小写"));
+    m_previous = MakeButton(tr("上一个"), "FindPrevious", this);
+    m_previous->setAccessibleName(tr("查找上一个"));
     m_previous->setToolTip(QStringLiteral("Shift+Enter"));
-    m_next = MakeButton(QStringLiteral("下一个"), "FindNext", this);
-    m_next->setAccessibleName(QStringLiteral("查找下一个"));
+    m_next = MakeButton(tr("下一个"), "FindNext", this);
+    m_next->setAccessibleName(tr("查找下一个"));
     m_next->setToolTip(QStringLiteral("Enter"));
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("FindCount"));
-    m_count->setAccessibleName(QStringLiteral("匹配数"));
-    m_count->setMinimumWidth(
-        m_count->fontMetrics().horizontalAdvance(QStringLiteral("第 100000 / 100000 处")));
-    QPushButton* close = MakeButton(QStringLiteral("关闭"), "FindClose", this);
-    close->setAccessibleName(QStringLiteral("关闭查找栏"));
+    m_count->setAccessibleName(tr("匹配数"));
+    m_count->setMinimumWidth(m_count->fontMetrics().horizontalAdvance(tr("第 100000 / 100000 处")));
+    QPushButton* close = MakeButton(tr("关闭"), "FindClose", this);
+    close->setAccessibleName(tr("关闭查找栏"));
     close->setToolTip(QStringLiteral("Esc"));
     row->addWidget(label);
     row->addWidget(m_text, 1);
@@ -145,12 +144,12 @@ QString FindBar::CountText() const {
     if (m_search.Pattern().IsEmpty())
         return {};
     if (m_search.MatchCount() == 0)
-        return QStringLiteral("未找到");
+        return tr("未找到");
     if (m_current)
-        return QStringLiteral("第 %1 / %2 处")
+        return tr("第 %1 / %2 处")
             .arg(m_search.Ordinal(m_pane.Entries(), *m_current))
             .arg(m_search.MatchCount());
-    return QStringLiteral("共 %1 处").arg(m_search.MatchCount());
+    return tr("共 %1 处").arg(m_search.MatchCount());
 }
 
 void FindBar::ShowCount() {

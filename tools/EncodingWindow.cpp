@@ -4,6 +4,7 @@
 #include "core/ProfileStore.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsLocation.h"
+#include "core/TranslatedText.h"
 #include "crc/HexText.h"
 #include "crc/TextCodec.h"
 #include "ui/Guarded.h"
@@ -21,8 +22,10 @@ namespace tools {
 namespace {
 
 // "ASCII" is GBK, as on the Chinese systems the Windows program comes from.
-const QString kListHint =
-    QStringLiteral("ASCII：GBK（代码页936）；UNICODE：UTF-16LE；UTF-16BE：高字节在前。");
+constexpr core::TranslatedText kListHint{
+    "tools::EncodingWindow",
+    QT_TRANSLATE_NOOP("tools::EncodingWindow",
+                      "ASCII：GBK（代码页936）；UNICODE：UTF-16LE；UTF-16BE：高字节在前。")};
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 // "+CRC16" and "+CRC32" on an editable text: the decision (core/ChecksumCommands.h) carried out
 // on the edit, its warnings shown through the message seam.
+#include "core/TranslatedText.h"
 #include "crc/ChecksumAppend.h"
 
 #include <QString>
@@ -46,7 +47,8 @@ void AppendCRC16(TextHolder& holder, bool hexMode, const QString& variantName, c
 inline crc::ByteOrder CrcByteOrder(bool lowByteFirst) {
     return lowByteFirst ? crc::ByteOrder::LowFirst : crc::ByteOrder::HighFirst;
 }
-inline const QString kCrcLowByteFirstCaption = QStringLiteral("CRC低字节在前");
+inline constexpr core::TranslatedText kCrcLowByteFirstCaption{
+    "ui::ChecksumCommands", QT_TRANSLATE_NOOP("ui::ChecksumCommands", "CRC低字节在前")};
 void AppendCRC32(TextHolder& holder, bool hexMode);
 
 } // namespace ui

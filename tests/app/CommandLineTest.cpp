@@ -2,6 +2,7 @@
 #include "app/BuildChoices.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +99,104 @@ TEST(CommandLine, MistakesAreRefusedWithTheReason) {
         EXPECT_EQ(line.outcome, Outcome::Error) << c.name;
         EXPECT_TRUE(line.text.contains(QLatin1String(c.named))) << c.name << ": " << line.text.toStdString();
         EXPECT_TRUE(line.text.contains(QLatin1String("--help"))) << c.name;
+    }
+}
+
+// The help and the messages are printed before the application and its translator exist; they
+// are in the language --lang names or, without a valid one, the locale's.
+TEST(CommandLine, HelpAndMessagesFollowTheInterfaceLanguage) {
+    const QStringList chineseLocale{QStringLiteral("zh-CN")};
+    const QStringList englishLocale{QStringLiteral("en-US"), QStringLiteral("en")};
+    const struct {
+        const char* name;
+        QStringList arguments;
+        QStringList uiLanguages;
+        Outcome outcome;
+        bool english;
+        const char* expected; // a part of the text in that language
+    } cases[] = {
+        {"help_english_locale",
+         {"--help"},
+         englishLocale,
+         Outcome::ShowHelp,
+         true,
+         "Show this help and exit."},
+        {"help_chinese_locale", {"-h"}, chineseLocale, Outcome::ShowHelp, false, "显示本帮助并退出。"},
+        {"help_other_locale",
+         {"--help"},
+         {"de-DE"},
+         Outcome::ShowHelp,
+         true,
+         "--lang <zh|en>  Interface language"},
+        {"help_lang_en_over_chinese",
+         {"--help", "--lang", "en"},
+         chineseLocale,
+         Outcome::ShowHelp,
+         true,
+         "The baud rate"},
+        {"help_lang_zh_over_english",
+         {"--lang=zh", "--help"},
+         englishLocale,
+         Outcome::ShowHelp,
+         false,
+         "波特率"},
+        {"help_single_dash_lang",
+         {"-lang", "en", "-h"},
+         chineseLocale,
+         Outcome::ShowHelp,
+         true,
+         "Show the version"},
+        {"mistake_english",
+         {"--open"},
+         englishLocale,
+         Outcome::Error,
+         true,
+         "serialterm: --baud and --open must be used with --port.\nRun serialterm --help"},
+        {"mistake_lang_en",
+         {"--lang", "en", "--port", "ttyS0", "--baud", "x"},
+         chineseLocale,
+         Outcome::Error,
+         true,
+         "The baud rate must be a positive integer: x"},
+        {"mistake_chinese",
+         {"stray"},
+         chineseLocale,
+         Outcome::Error,
+         false,
+         "多余的参数：stray\n用 serialterm --help"},
+        // A language it cannot name leaves the choice to the locale, which tells the mistake.
+        {"unknown_lang_english_locale",
+         {"--lang", "fr"},
+         englishLocale,
+         Outcome::Error,
+         true,
+         "Unsupported interface language: fr (zh or en)"},
+        {"unknown_lang_chinese_locale",
+         {"--lang", "fr"},
+         chineseLocale,
+         Outcome::Error,
+         false,
+         "不支持的界面语言：fr"},
+        {"qt_mistake_english_hint",
+         {"--lang", "en", "--bogus"},
+         chineseLocale,
+         Outcome::Error,
+         true,
+         "Run serialterm --help"},
+    };
+    const QRegularExpression chinese(
+        QStringLiteral("[\\x{3000}-\\x{303f}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+    for (const auto& c : cases) {
+        QStringList arguments = c.arguments;
+        arguments.prepend(QStringLiteral("serialterm"));
+        const app::CommandLine line = app::ParseCommandLine(arguments, c.uiLanguages);
+        EXPECT_EQ(line.outcome, c.outcome) << c.name;
+        EXPECT_TRUE(line.text.contains(QString::fromUtf8(c.expected)))
+            << c.name << ": " << line.text.toStdString();
+        // In English nothing is left in Chinese.
+        if (c.english) {
+            EXPECT_FALSE(line.text.contains(chinese)) << c.name << ": " << line.text.toStdString();
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // with its title in that language, and in English no text the user reads is left in Chinese.
 #include "app/About.h"
 #include "app/DataFiles.h"
+#include "app/FileSendDialog.h"
 #include "app/Translation.h"
 #include "app/WindowSet.h"
 #include "commands/CommandWindow.h"
@@ -143,6 +144,9 @@ TEST_F(LanguageTest, InEnglishNoTextOfAnyWindowIsLeftInChinese) {
                             &windows.Form6(), &windows.Form7(), &windows.Form8(), &windows.Form9()};
     for (QWidget* window : all)
         EXPECT_EQ(ChineseTexts(*window), QStringList()) << window->objectName().toStdString();
+    // The file send's progress window, made when a send starts.
+    app::FileSendDialog fileSend(windows.Form1().Comm1(), std::chrono::steady_clock::now);
+    EXPECT_EQ(ChineseTexts(fileSend), QStringList());
     // A few captions as an English reader expects them.
     EXPECT_EQ(windows.Form1().findChild<QPushButton*>("BitBtn1")->text(), QStringLiteral("Start"));
     EXPECT_EQ(windows.Form1().findChild<QPushButton*>("Button5")->text(), QStringLiteral("Send"));
