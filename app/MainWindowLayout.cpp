@@ -158,7 +158,7 @@ QWidget* TForm1::BuildControlRow(QWidget* parent) {
     settingsRow->addWidget(BuildSystemInfoGroup());
     auto* area = new SideScrollArea(settings, kSettingsAreaMinimumWidth);
     area->setObjectName(QStringLiteral("SettingsArea"));
-    area->setAccessibleName(QStringLiteral("串口与显示设置"));
+    area->setAccessibleName(tr("串口与显示设置"));
     row->addWidget(area, 0);
 
     row->addWidget(BuildSendGroup(), 1);
@@ -532,12 +532,7 @@ void TForm1::AttachWindow(SecondaryWindow which, QWidget& window, std::function<
                     QStyle::SP_FileDialogInfoView,
                     "preferences-desktop-locale"};
         case SecondaryWindow::Plot:
-            return {m_dataMenu,
-                    1,
-                    "NPlot",
-                    QStringLiteral("数据曲线"),
-                    QKeySequence(),
-                    QStyle::SP_DesktopIcon,
+            return {m_dataMenu,         1, "NPlot", tr("数据曲线"), QKeySequence(), QStyle::SP_DesktopIcon,
                     "office-chart-line"};
         case SecondaryWindow::LengthConverter:
             break;

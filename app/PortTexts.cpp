@@ -59,19 +59,20 @@ QString ReconnectCancelledLine() {
 }
 
 QString ConnectingLine(const QString& portName) {
-    return QStringLiteral("正在连接 %1 ……").arg(portName);
+    return QCoreApplication::translate("app::PortTexts", "正在连接 %1 ……").arg(portName);
 }
 
 QString ConnectedLine(const QString& portName) {
-    return QStringLiteral("已连接 %1").arg(portName);
+    return QCoreApplication::translate("app::PortTexts", "已连接 %1").arg(portName);
 }
 
 QString LostReasonLine(const QString& reason) {
-    return QStringLiteral("原因：%1").arg(reason);
+    return QCoreApplication::translate("app::PortTexts", "原因：%1").arg(reason);
 }
 
 QString ConnectFailedMessage(const QString& portName, const QString& reason) {
-    const QString first = QStringLiteral("无法连接网络端口 %1。").arg(portName);
+    const QString first =
+        QCoreApplication::translate("app::PortTexts", "无法连接网络端口 %1。").arg(portName);
     return reason.isEmpty() ? first : first + QLatin1Char('\n') + reason;
 }
 

@@ -1,5 +1,7 @@
 #include "comm/NetworkAddress.h"
 
+#include <QCoreApplication>
+
 namespace comm {
 
 namespace {
@@ -63,14 +65,22 @@ QString RestAfterScheme(const QString& trimmed) {
 QString NetworkNameProblem(const QString& trimmed, PortKind kind) {
     const QString scheme = kind == PortKind::Tcp ? QStringLiteral("tcp") : QStringLiteral("rfc2217");
     const QString form =
-        QStringLiteral("\n网络端口的写法：%1://主机:端口，例如 %1://192.168.1.10:4001。").arg(scheme);
+        QCoreApplication::translate("comm::NetworkAddress",
+                                    "\n网络端口的写法：%1://主机:端口，例如 %1://192.168.1.10:4001。")
+            .arg(scheme);
     const std::optional<Split> split = SplitHostPort(RestAfterScheme(trimmed));
     if (!split || split->port.isEmpty())
-        return QStringLiteral("网络端口名 \"%1\" 缺少主机或端口号。").arg(trimmed) + form;
+        return QCoreApplication::translate("comm::NetworkAddress", "网络端口名 \"%1\" 缺少主机或端口号。")
+                   .arg(trimmed) +
+               form;
     if (!HostLooksValid(*split))
-        return QStringLiteral("网络端口名 \"%1\" 的主机 \"%2\" 无效。").arg(trimmed, split->host) + form;
+        return QCoreApplication::translate("comm::NetworkAddress", "网络端口名 \"%1\" 的主机 \"%2\" 无效。")
+                   .arg(trimmed, split->host) +
+               form;
     if (!PortNumber(split->port))
-        return QStringLiteral("网络端口名 \"%1\" 的端口号 \"%2\" 无效：端口号是 1 到 65535 之间的整数。")
+        return QCoreApplication::translate(
+                   "comm::NetworkAddress",
+                   "网络端口名 \"%1\" 的端口号 \"%2\" 无效：端口号是 1 到 65535 之间的整数。")
                    .arg(trimmed, split->port) +
                form;
     return {};
@@ -108,3 +118,4 @@ QString CheckPortName(const QString& name) {
 }
 
 } // namespace comm
+#include <QCoreApplication>

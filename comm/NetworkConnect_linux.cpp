@@ -6,6 +6,7 @@
 #include "comm/WakeEvent.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -64,7 +65,9 @@ struct PendingLookUp {
 QString LookUpFailure(const NetworkAddress& address, int error) {
     const QString why = error == EAI_SYSTEM ? QString::fromLocal8Bit(std::strerror(errno))
                                             : QString::fromLocal8Bit(::gai_strerror(error));
-    return QStringLiteral("找不到主机 %1（%2）。请检查主机名是否写对、网络是否连通。").arg(address.host, why);
+    return QCoreApplication::translate("comm::NetworkConnect",
+                                       "找不到主机 %1（%2）。请检查主机名是否写对、网络是否连通。")
+        .arg(address.host, why);
 }
 
 // An address typed as numbers needs no look-up; a name is looked up on a thread of its own.
@@ -180,7 +183,9 @@ ConnectOutcome Failed(QString why) {
 }
 
 QString TimeoutFailure(const NetworkAddress& address, MonotonicClock::time_point::duration timeout) {
-    return QStringLiteral("连接 %1 超时：%2 秒内没有应答。请检查地址和端口，以及服务器是否在运行。")
+    return QCoreApplication::translate(
+               "comm::NetworkConnect",
+               "连接 %1 超时：%2 秒内没有应答。请检查地址和端口，以及服务器是否在运行。")
         .arg(HostAndPort(address))
         .arg(std::chrono::duration_cast<std::chrono::seconds>(timeout).count());
 }
@@ -221,7 +226,8 @@ ConnectOutcome ConnectTo(const NetworkAddress& address, int closeEvent, const Mo
             break;
         }
     }
-    return Failed(QStringLiteral("无法连接 %1：%2。请检查端口号，以及服务器是否在运行。")
+    return Failed(QCoreApplication::translate("comm::NetworkConnect",
+                                              "无法连接 %1：%2。请检查端口号，以及服务器是否在运行。")
                       .arg(HostAndPort(address), QString::fromLocal8Bit(std::strerror(lastError))));
 }
 

@@ -17,6 +17,7 @@
 #include "comm/SystemErrors.h"
 #include "comm/WakeEvent.h"
 
+#include <QCoreApplication>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -350,7 +351,8 @@ WriteStatus NetworkDevice::write(const char* data, std::size_t size, const Write
             stall.bytesTaken(m_clock->now());
             continue;
         case Round::Failed:
-            setLostReason(QStringLiteral("发送失败：%1。").arg(QString::fromLocal8Bit(std::strerror(error))));
+            setLostReason(QCoreApplication::translate("comm::NetworkDevice", "发送失败：%1。")
+                              .arg(QString::fromLocal8Bit(std::strerror(error))));
             return WriteStatus::Failed;
         case Round::Blocked:
             break;
@@ -495,7 +497,8 @@ std::size_t NetworkDevice::receive(std::span<char> into, ReadResult& events, boo
     const ssize_t count = ::recv(m_socket.get(), target, into.size(), MSG_DONTWAIT);
     if (count == 0) {
         ended = true;
-        setLostReason(QStringLiteral("%1 关闭了连接。").arg(HostAndPort(m_address)));
+        setLostReason(QCoreApplication::translate("comm::NetworkDevice", "%1 关闭了连接。")
+                          .arg(HostAndPort(m_address)));
         return 0;
     }
     if (count < 0) {
@@ -503,7 +506,7 @@ std::size_t NetworkDevice::receive(std::span<char> into, ReadResult& events, boo
         if (error == EINTR || error == EAGAIN || error == EWOULDBLOCK)
             return 0;
         ended = true;
-        setLostReason(QStringLiteral("与 %1 的连接中断：%2。")
+        setLostReason(QCoreApplication::translate("comm::NetworkDevice", "与 %1 的连接中断：%2。")
                           .arg(HostAndPort(m_address), QString::fromLocal8Bit(std::strerror(error))));
         return 0;
     }
@@ -553,7 +556,8 @@ std::optional<ReadResult> NetworkDevice::waitForInput(std::optional<MonotonicClo
     case WaitOutcome::Gone:
         return Only(ReadStatus::Gone);
     case WaitOutcome::HungUp:
-        return hangUp(QStringLiteral("与 %1 的连接中断。").arg(HostAndPort(m_address)));
+        return hangUp(QCoreApplication::translate("comm::NetworkDevice", "与 %1 的连接中断。")
+                          .arg(HostAndPort(m_address)));
     case WaitOutcome::TimedOut:
         if (m_assembler.overdue())
             return deliver();

@@ -413,6 +413,30 @@ Demo devices: %2.</translation>
         <source>、</source>
         <translation>, </translation>
     </message>
+    <message>
+        <source>正在连接 %1 ……</source>
+        <translation>Connecting to %1 …</translation>
+    </message>
+    <message>
+        <source>已连接 %1</source>
+        <translation>Connected to %1</translation>
+    </message>
+    <message>
+        <source>原因：%1</source>
+        <translation>Reason: %1</translation>
+    </message>
+    <message>
+        <source>无法连接网络端口 %1。</source>
+        <translation>Cannot connect to the network port %1.</translation>
+    </message>
+    <message>
+        <source>正在连接</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <source>连接失败</source>
+        <translation>Connection failed</translation>
+    </message>
 </context>
 <context>
     <name>app::SendFileChooser</name>
@@ -748,6 +772,14 @@ Demo devices: %2.</translation>
         <source>HEX接收模式下，每帧按偏移、16个字节和ASCII列分行显示；记录的数据不变。</source>
         <translation>In HEX receive mode, each frame is shown in lines of offset, 16 bytes and ASCII column; the logged data stays the same.</translation>
     </message>
+    <message>
+        <source>串口与显示设置</source>
+        <translation>Port and display settings</translation>
+    </message>
+    <message>
+        <source>数据曲线</source>
+        <translation>Data Plot</translation>
+    </message>
 </context>
 <context>
     <name>app::TForm5</name>
@@ -793,6 +825,61 @@ Demo devices: %2.</translation>
     <message>
         <source>发送阻塞</source>
         <translation>Send blocked</translation>
+    </message>
+</context>
+<context>
+    <name>comm::NetworkAddress</name>
+    <message>
+        <source>
+网络端口的写法：%1://主机:端口，例如 %1://192.168.1.10:4001。</source>
+        <translation>
+A network port is written %1://host:port, for example %1://192.168.1.10:4001.</translation>
+    </message>
+    <message>
+        <source>网络端口名 &quot;%1&quot; 缺少主机或端口号。</source>
+        <translation>The network port name &quot;%1&quot; lacks a host or a port number.</translation>
+    </message>
+    <message>
+        <source>网络端口名 &quot;%1&quot; 的主机 &quot;%2&quot; 无效。</source>
+        <translation>The host &quot;%2&quot; of the network port name &quot;%1&quot; is not valid.</translation>
+    </message>
+    <message>
+        <source>网络端口名 &quot;%1&quot; 的端口号 &quot;%2&quot; 无效：端口号是 1 到 65535 之间的整数。</source>
+        <translation>The port number &quot;%2&quot; of the network port name &quot;%1&quot; is not valid: a port number is a whole number from 1 to 65535.</translation>
+    </message>
+</context>
+<context>
+    <name>comm::NetworkConnect</name>
+    <message>
+        <source>找不到主机 %1（%2）。请检查主机名是否写对、网络是否连通。</source>
+        <translation>Host %1 not found (%2). Check the host name and the network connection.</translation>
+    </message>
+    <message>
+        <source>连接 %1 超时：%2 秒内没有应答。请检查地址和端口，以及服务器是否在运行。</source>
+        <translation>Connecting to %1 timed out: no answer within %2 seconds. Check the address and port, and whether the server is running.</translation>
+    </message>
+    <message>
+        <source>无法连接 %1：%2。请检查端口号，以及服务器是否在运行。</source>
+        <translation>Cannot connect to %1: %2. Check the port number, and whether the server is running.</translation>
+    </message>
+</context>
+<context>
+    <name>comm::NetworkDevice</name>
+    <message>
+        <source>发送失败：%1。</source>
+        <translation>Sending failed: %1.</translation>
+    </message>
+    <message>
+        <source>%1 关闭了连接。</source>
+        <translation>%1 closed the connection.</translation>
+    </message>
+    <message>
+        <source>与 %1 的连接中断：%2。</source>
+        <translation>The connection to %1 broke: %2.</translation>
+    </message>
+    <message>
+        <source>与 %1 的连接中断。</source>
+        <translation>The connection to %1 broke.</translation>
     </message>
 </context>
 <context>
@@ -1315,6 +1402,174 @@ Demo devices: %2.</translation>
     <message>
         <source>全选(&amp;A)</source>
         <translation>Select &amp;All</translation>
+    </message>
+</context>
+<context>
+    <name>plot::HexFieldEditor</name>
+    <message>
+        <source>HEX 模式：每条曲线的字段</source>
+        <translation>HEX mode: each curve&apos;s field</translation>
+    </message>
+    <message>
+        <source>曲线</source>
+        <translation>Curve</translation>
+    </message>
+    <message>
+        <source>显示此曲线</source>
+        <translation>Show this curve</translation>
+    </message>
+    <message>
+        <source>字节偏移</source>
+        <translation>Byte offset</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>%1 字节</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>字节序</source>
+        <translation>Byte order</translation>
+    </message>
+    <message>
+        <source>小端（低字节在前）</source>
+        <translation>Little endian (low byte first)</translation>
+    </message>
+    <message>
+        <source>大端（高字节在前）</source>
+        <translation>Big endian (high byte first)</translation>
+    </message>
+    <message>
+        <source>有符号</source>
+        <translation>Signed</translation>
+    </message>
+    <message>
+        <source>曲线：</source>
+        <translation>Curve:</translation>
+    </message>
+    <message>
+        <source>偏移：</source>
+        <translation>Offset:</translation>
+    </message>
+    <message>
+        <source>宽度：</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>字节序：</source>
+        <translation>Byte order:</translation>
+    </message>
+</context>
+<context>
+    <name>plot::PlotCanvas</name>
+    <message>
+        <source>曲线%1</source>
+        <translation>Curve %1</translation>
+    </message>
+    <message>
+        <source>已暂停</source>
+        <translation>Paused</translation>
+    </message>
+</context>
+<context>
+    <name>plot::PlotWindow</name>
+    <message>
+        <source>数据曲线</source>
+        <translation>Data Plot</translation>
+    </message>
+    <message>
+        <source>数据曲线图</source>
+        <translation>Data plot chart</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>清除</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>导出PNG…</source>
+        <translation>Export PNG…</translation>
+    </message>
+    <message>
+        <source>自动缩放</source>
+        <translation>Auto scale</translation>
+    </message>
+    <message>
+        <source>纵轴最小值</source>
+        <translation>Value axis minimum</translation>
+    </message>
+    <message>
+        <source>纵轴最大值</source>
+        <translation>Value axis maximum</translation>
+    </message>
+    <message>
+        <source>时间范围</source>
+        <translation>Time range</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>最小：</source>
+        <translation>Min:</translation>
+    </message>
+    <message>
+        <source>最大：</source>
+        <translation>Max:</translation>
+    </message>
+    <message>
+        <source>时间范围：</source>
+        <translation>Time range:</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>帧：%1&#x3000;点：%2</source>
+        <translation>Frames: %1   Points: %2</translation>
+    </message>
+    <message>
+        <source>&#x3000;无数值的帧：%1</source>
+        <translation>   Frames without numbers: %1</translation>
+    </message>
+    <message>
+        <source>&#x3000;不是数字的字段：%1</source>
+        <translation>   Fields that are not numbers: %1</translation>
+    </message>
+    <message>
+        <source>&#x3000;第%1列以后的字段未画出：%2</source>
+        <translation>   Fields from column %1 on not drawn: %2</translation>
+    </message>
+    <message>
+        <source>&#x3000;最小值须小于最大值，按自动缩放显示</source>
+        <translation>   Minimum must be below maximum; shown auto-scaled</translation>
+    </message>
+    <message>
+        <source>图片无法保存到“%1”。</source>
+        <translation>The picture could not be saved to &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>信息提示：</source>
+        <translation>Information</translation>
+    </message>
+</context>
+<context>
+    <name>plot::PngFileDialog</name>
+    <message>
+        <source>导出图片</source>
+        <translation>Export Picture</translation>
+    </message>
+    <message>
+        <source>PNG 图片(*.png)</source>
+        <translation>PNG images (*.png)</translation>
     </message>
 </context>
 <context>

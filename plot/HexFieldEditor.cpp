@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSpinBox>
@@ -23,31 +24,36 @@ template <typename Control> Control* Named(Control* control, const char* objectN
 } // namespace
 
 HexFieldEditor::HexFieldEditor(QWidget* parent)
-    : QGroupBox(QStringLiteral("HEX 模式：每条曲线的字段"), parent) {
+    : QGroupBox(QCoreApplication::translate("plot::HexFieldEditor", "HEX 模式：每条曲线的字段"), parent) {
     setObjectName(QStringLiteral("HexFields"));
-    m_curve = Named(new QComboBox(this), "FieldCurve", QStringLiteral("曲线"));
+    m_curve =
+        Named(new QComboBox(this), "FieldCurve", QCoreApplication::translate("plot::HexFieldEditor", "曲线"));
     for (int curve = 0; curve < kMaxCurves; ++curve)
         m_curve->addItem(PlotCanvas::CurveName(curve));
-    m_shownBox =
-        Named(new QCheckBox(QStringLiteral("显示此曲线"), this), "FieldShown", QStringLiteral("显示此曲线"));
-    m_offset = Named(new QSpinBox(this), "FieldOffset", QStringLiteral("字节偏移"));
+    m_shownBox = Named(new QCheckBox(QCoreApplication::translate("plot::HexFieldEditor", "显示此曲线"), this),
+                       "FieldShown", QCoreApplication::translate("plot::HexFieldEditor", "显示此曲线"));
+    m_offset = Named(new QSpinBox(this), "FieldOffset",
+                     QCoreApplication::translate("plot::HexFieldEditor", "字节偏移"));
     m_offset->setRange(0, kLargestHexOffset);
-    m_width = Named(new QComboBox(this), "FieldWidth", QStringLiteral("宽度"));
+    m_width =
+        Named(new QComboBox(this), "FieldWidth", QCoreApplication::translate("plot::HexFieldEditor", "宽度"));
     for (int width : kWidths)
-        m_width->addItem(QStringLiteral("%1 字节").arg(width), width);
-    m_order = Named(new QComboBox(this), "FieldOrder", QStringLiteral("字节序"));
-    m_order->addItem(QStringLiteral("小端（低字节在前）"));
-    m_order->addItem(QStringLiteral("大端（高字节在前）"));
-    m_signed = Named(new QCheckBox(QStringLiteral("有符号"), this), "FieldSigned", QStringLiteral("有符号"));
+        m_width->addItem(QCoreApplication::translate("plot::HexFieldEditor", "%1 字节").arg(width), width);
+    m_order = Named(new QComboBox(this), "FieldOrder",
+                    QCoreApplication::translate("plot::HexFieldEditor", "字节序"));
+    m_order->addItem(QCoreApplication::translate("plot::HexFieldEditor", "小端（低字节在前）"));
+    m_order->addItem(QCoreApplication::translate("plot::HexFieldEditor", "大端（高字节在前）"));
+    m_signed = Named(new QCheckBox(QCoreApplication::translate("plot::HexFieldEditor", "有符号"), this),
+                     "FieldSigned", QCoreApplication::translate("plot::HexFieldEditor", "有符号"));
 
     auto* grid = new QGridLayout(this);
     const struct {
         QString caption;
         QWidget* control;
-    } rows[] = {{QStringLiteral("曲线："), m_curve},
-                {QStringLiteral("偏移："), m_offset},
-                {QStringLiteral("宽度："), m_width},
-                {QStringLiteral("字节序："), m_order}};
+    } rows[] = {{QCoreApplication::translate("plot::HexFieldEditor", "曲线："), m_curve},
+                {QCoreApplication::translate("plot::HexFieldEditor", "偏移："), m_offset},
+                {QCoreApplication::translate("plot::HexFieldEditor", "宽度："), m_width},
+                {QCoreApplication::translate("plot::HexFieldEditor", "字节序："), m_order}};
     int column = 0;
     for (const auto& row : rows) {
         auto* label = new QLabel(row.caption, this);

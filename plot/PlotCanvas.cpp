@@ -2,6 +2,7 @@
 
 #include "plot/AxisTicks.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -46,7 +47,7 @@ QColor PlotCanvas::CurveColour(int curve) {
 }
 
 QString PlotCanvas::CurveName(int curve) {
-    return QStringLiteral("曲线%1").arg(curve + 1);
+    return QCoreApplication::translate("plot::PlotCanvas", "曲线%1").arg(curve + 1);
 }
 
 std::pair<double, double> PlotCanvas::TimeRange() const {
@@ -119,7 +120,7 @@ void PlotCanvas::paintEvent(QPaintEvent* /*event*/) {
     painter.drawRect(area);
     DrawLegend(painter, area);
     if (m_paused) {
-        const QString mark = QStringLiteral("已暂停");
+        const QString mark = QCoreApplication::translate("plot::PlotCanvas", "已暂停");
         painter.setPen(Qt::darkRed);
         painter.drawText(QPointF(area.right() - metrics.horizontalAdvance(mark) - kLabelGap,
                                  area.top() + kLabelGap + metrics.ascent()),

@@ -7,6 +7,7 @@
 #include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -58,12 +59,12 @@ QPushButton* Button(const char* objectName, const QString& caption, QWidget* par
 PlotWindow::PlotWindow(Clock clock, QWidget* parent)
     : QWidget(parent, Qt::Window), m_clock(clock ? std::move(clock) : SteadyClock()) {
     setObjectName(QStringLiteral("PlotWindow"));
-    setWindowTitle(QStringLiteral("数据曲线"));
+    setWindowTitle(QCoreApplication::translate("plot::PlotWindow", "数据曲线"));
     setAttribute(Qt::WA_QuitOnClose, false); // closing it only hides it
 
     m_canvas = new PlotCanvas(m_store, this);
     m_canvas->setObjectName(QStringLiteral("PlotCanvas"));
-    m_canvas->setAccessibleName(QStringLiteral("数据曲线图"));
+    m_canvas->setAccessibleName(QCoreApplication::translate("plot::PlotWindow", "数据曲线图"));
     m_hexFields = new HexFieldEditor(this);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("PlotStatus"));
@@ -90,34 +91,36 @@ QWidget* PlotWindow::BuildViewRow() {
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_pause = Button("PauseButton", QStringLiteral("暂停"), row);
+    m_pause = Button("PauseButton", QCoreApplication::translate("plot::PlotWindow", "暂停"), row);
     m_pause->setCheckable(true);
-    auto* clear = Button("ClearButton", QStringLiteral("清除"), row);
-    auto* exportButton = Button("ExportButton", QStringLiteral("导出PNG…"), row);
-    m_autoScale = new QCheckBox(QStringLiteral("自动缩放"), row);
+    auto* clear = Button("ClearButton", QCoreApplication::translate("plot::PlotWindow", "清除"), row);
+    auto* exportButton =
+        Button("ExportButton", QCoreApplication::translate("plot::PlotWindow", "导出PNG…"), row);
+    m_autoScale = new QCheckBox(QCoreApplication::translate("plot::PlotWindow", "自动缩放"), row);
     m_autoScale->setObjectName(QStringLiteral("AutoScale"));
-    m_autoScale->setAccessibleName(QStringLiteral("自动缩放"));
+    m_autoScale->setAccessibleName(QCoreApplication::translate("plot::PlotWindow", "自动缩放"));
     m_autoScale->setChecked(true);
-    m_yMin = ValueField("YMin", QStringLiteral("纵轴最小值"), 0, row);
-    m_yMax = ValueField("YMax", QStringLiteral("纵轴最大值"), 100, row);
+    m_yMin = ValueField("YMin", QCoreApplication::translate("plot::PlotWindow", "纵轴最小值"), 0, row);
+    m_yMax = ValueField("YMax", QCoreApplication::translate("plot::PlotWindow", "纵轴最大值"), 100, row);
     m_timeSpan = new QSpinBox(row);
     m_timeSpan->setObjectName(QStringLiteral("TimeSpan"));
-    m_timeSpan->setAccessibleName(QStringLiteral("时间范围"));
+    m_timeSpan->setAccessibleName(QCoreApplication::translate("plot::PlotWindow", "时间范围"));
     m_timeSpan->setRange(1, kLongestTimeSpanSeconds);
     m_timeSpan->setValue(10);
-    m_timeSpan->setSuffix(QStringLiteral(" 秒"));
+    m_timeSpan->setSuffix(QCoreApplication::translate("plot::PlotWindow", " 秒"));
 
     layout->addWidget(m_pause);
     layout->addWidget(clear);
     layout->addWidget(exportButton);
     layout->addSpacing(12);
     layout->addWidget(m_autoScale);
-    layout->addWidget(BuddyLabel(QStringLiteral("最小："), m_yMin, row));
+    layout->addWidget(BuddyLabel(QCoreApplication::translate("plot::PlotWindow", "最小："), m_yMin, row));
     layout->addWidget(m_yMin);
-    layout->addWidget(BuddyLabel(QStringLiteral("最大："), m_yMax, row));
+    layout->addWidget(BuddyLabel(QCoreApplication::translate("plot::PlotWindow", "最大："), m_yMax, row));
     layout->addWidget(m_yMax);
     layout->addSpacing(12);
-    layout->addWidget(BuddyLabel(QStringLiteral("时间范围："), m_timeSpan, row));
+    layout->addWidget(
+        BuddyLabel(QCoreApplication::translate("plot::PlotWindow", "时间范围："), m_timeSpan, row));
     layout->addWidget(m_timeSpan);
     layout->addStretch();
 
@@ -201,7 +204,8 @@ void PlotWindow::SetPaused(bool paused) {
     m_paused = paused;
     if (m_pause->isChecked() != paused)
         m_pause->setChecked(paused);
-    m_pause->setText(paused ? QStringLiteral("继续") : QStringLiteral("暂停"));
+    m_pause->setText(paused ? QCoreApplication::translate("plot::PlotWindow", "继续")
+                            : QCoreApplication::translate("plot::PlotWindow", "暂停"));
     m_canvas->SetPausedMark(paused);
     m_canvas->update();
     if (!paused)
@@ -218,15 +222,21 @@ void PlotWindow::ClearPlot() {
 }
 
 QString PlotWindow::StatusText() const {
-    QString text = QStringLiteral("帧：%1　点：%2").arg(m_frames).arg(m_store.PointCount());
+    QString text = QCoreApplication::translate("plot::PlotWindow", "帧：%1　点：%2")
+                       .arg(m_frames)
+                       .arg(m_store.PointCount());
     if (m_framesWithoutNumbers > 0)
-        text += QStringLiteral("　无数值的帧：%1").arg(m_framesWithoutNumbers);
+        text +=
+            QCoreApplication::translate("plot::PlotWindow", "　无数值的帧：%1").arg(m_framesWithoutNumbers);
     if (m_malformedFields > 0)
-        text += QStringLiteral("　不是数字的字段：%1").arg(m_malformedFields);
+        text +=
+            QCoreApplication::translate("plot::PlotWindow", "　不是数字的字段：%1").arg(m_malformedFields);
     if (m_extraFields > 0)
-        text += QStringLiteral("　第%1列以后的字段未画出：%2").arg(kMaxCurves + 1).arg(m_extraFields);
+        text += QCoreApplication::translate("plot::PlotWindow", "　第%1列以后的字段未画出：%2")
+                    .arg(kMaxCurves + 1)
+                    .arg(m_extraFields);
     if (!m_autoScale->isChecked() && m_yMin->value() >= m_yMax->value())
-        text += QStringLiteral("　最小值须小于最大值，按自动缩放显示");
+        text += QCoreApplication::translate("plot::PlotWindow", "　最小值须小于最大值，按自动缩放显示");
     return text;
 }
 
@@ -237,7 +247,8 @@ void PlotWindow::ExportPng() {
     if (QFileInfo(fileName).suffix().isEmpty())
         fileName += QStringLiteral(".png");
     if (!m_canvas->grab().save(fileName, "PNG"))
-        ui::ShowMessage(QStringLiteral("图片无法保存到“%1”。").arg(fileName), QStringLiteral("信息提示："),
+        ui::ShowMessage(QCoreApplication::translate("plot::PlotWindow", "图片无法保存到“%1”。").arg(fileName),
+                        QCoreApplication::translate("plot::PlotWindow", "信息提示："),
                         ui::MessageIcon::Warning);
 }
 

@@ -1,5 +1,6 @@
 #include "plot/PngFileDialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 
 namespace plot {
@@ -15,8 +16,9 @@ PngFileChooser& InstalledChooser() {
 QString ChoosePngFile(QWidget* parent, const QString& startFolder) {
     if (InstalledChooser())
         return InstalledChooser()(parent, startFolder);
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("导出图片"), startFolder,
-                                        QStringLiteral("PNG 图片(*.png)"));
+    return QFileDialog::getSaveFileName(
+        parent, QCoreApplication::translate("plot::PngFileDialog", "导出图片"), startFolder,
+        QCoreApplication::translate("plot::PngFileDialog", "PNG 图片(*.png)"));
 }
 
 void SetPngFileChooserForTesting(PngFileChooser chooser) {

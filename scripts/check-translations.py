@@ -19,7 +19,7 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SOURCE_FOLDERS = ("app", "commands", "comm", "core", "crc", "datalog", "generators", "monitor", "tools", "ui")
+SOURCE_FOLDERS = ("app", "commands", "comm", "core", "crc", "datalog", "generators", "monitor", "plot", "tools", "ui")
 PLACEHOLDER = re.compile(r"%(\d+)")
 ACCELERATOR = re.compile(r"&(?!&)\S")
 

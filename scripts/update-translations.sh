@@ -11,4 +11,4 @@ ts=$(realpath "${1:-$root/i18n/serialterm_en.ts}")
 lupdate=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
 cd "$root"
 "$lupdate" -silent -no-obsolete -locations none -source-language zh_CN -target-language en \
-    -extensions cpp,h -I . app commands comm core crc datalog generators monitor tools ui -ts "$ts"
+    -extensions cpp,h -I . app commands comm core crc datalog generators monitor plot tools ui -ts "$ts"
