@@ -6,9 +6,12 @@
 // close event, until the next byte is due, so it follows the same chunk rules as on a port.
 #include "comm/DemoDevice.h"
 
-#include "comm/ChunkAssembler.h"
+#include "comm/ChunkReader.h"
+#include "comm/CloseEvent.h"
 #include "comm/DemoLine.h"
 #include "comm/DeviceMakers.h"
+#include "comm/DeviceTimeouts.h"
+#include "comm/DeviceWaits.h"
 #include "comm/LineEvents.h"
 #include "comm/ModbusSlave.h"
 #include "comm/PollWait.h"
@@ -16,7 +19,6 @@
 #include "comm/WakeEvent.h"
 
 #include <algorithm>
-#include <atomic>
 #include <system_error>
 
 namespace comm {
@@ -33,10 +35,6 @@ constexpr std::int64_t kOutputBufferBytes = 4096;
 // few milliseconds between them; the simulated device is lenient, as many real ones are.
 constexpr Duration kLeastFrameGap = std::chrono::milliseconds(20);
 constexpr Duration kLinePeriod = std::chrono::seconds(1);
-
-ReadResult Only(ReadStatus status) {
-    return ReadResult{status, {}, 0, 0, {}, std::nullopt};
-}
 
 // What is at the other end of the wire.
 class DemoPeer {
@@ -86,15 +84,15 @@ private:
 class DemoDevice final : public SerialDevice {
 public:
     DemoDevice(std::shared_ptr<const MonotonicClock> clock, std::shared_ptr<DemoPresence> presence)
-        : m_clock(std::move(clock)), m_presence(std::move(presence)), m_assembler(*m_clock) {}
+        : m_clock(std::move(clock)), m_presence(std::move(presence)), m_reader(*m_clock) {}
     ~DemoDevice() override { close(); }
 
     OpenStatus open(const QString& normalizedName) override;
     void applySettings(const LineSettings& settings) override;
     void applyTimeouts(const CommTimeouts& timeouts) override;
     void purge(unsigned purgeFlags) override;
-    bool createCloseEvent() override;
-    void signalClose() override;
+    bool createCloseEvent() override { return m_closeEvent.create(); }
+    void signalClose() override { m_closeEvent.signal(); }
     void close() override;
     std::uint32_t modemStatus() override;
     PortHandle handle() const override;
@@ -102,39 +100,27 @@ public:
     std::optional<std::uint32_t> readModemLines() override { return modemStatus(); }
     bool sendBreak(std::chrono::milliseconds length) override;
     ReadResult readChunk(std::size_t chunkSize) override;
-    WakeStatus waitForWake(const WakeEvent& wakeEvent) override;
+    WakeStatus waitForWake(const WakeEvent& wakeEvent) override {
+        return WaitForWake(wakeEvent, m_closeEvent, *m_clock);
+    }
     WriteStatus write(const char* data, std::size_t size, const WriteWatch& watch) override;
 
 private:
-    bool closeSignalled() const { return m_closeSignalled.load(std::memory_order_acquire); }
-    int closeEventHandle() const { return m_closeEvent ? m_closeEvent->handle() : -1; }
     ModemLines modemLinesLocked() const { return ModemLines{m_rts, m_dtr, false, m_dtr}; }
     bool goneLocked(time_point now) const { return m_goneAt && now >= *m_goneAt; }
     // Under the lock: the lines the device sends of its own accord, and whether it is gone.
     void followDeviceLocked(time_point now);
     std::optional<ReadResult> readRound();
-    ReadResult deliver() {
-        return ReadResult{ReadStatus::Data, m_assembler.takeChunk(), 0, 0, {}, std::nullopt};
-    }
     ReadResult hangUp();
     // Under the lock: passes bytes to the device as they reach it, from `leaves` on.
     void sendToDevice(const char* data, std::size_t size, time_point leaves);
-    std::optional<time_point> writeDeadline(std::size_t size) const;
 
     const std::shared_ptr<const MonotonicClock> m_clock;
     const std::shared_ptr<DemoPresence> m_presence;
     QString m_name;
-    std::optional<WakeEvent> m_closeEvent;
+    CloseEvent m_closeEvent;
     std::optional<WakeEvent> m_wake; // signalled whenever the reader has something new to look at
-    std::atomic<bool> m_closeSignalled{false};
-
-    // Written on the component's thread, read by the workers.
-    std::atomic<std::uint32_t> m_readInterval{10};
-    std::atomic<std::uint32_t> m_readTotalMultiplier{0};
-    std::atomic<std::uint32_t> m_readTotalConstant{0};
-    std::atomic<std::uint32_t> m_writeTotalMultiplier{0};
-    std::atomic<std::uint32_t> m_writeTotalConstant{0};
-    std::atomic<bool> m_ignoreNullChar{false};
+    DeviceTimeouts m_timeouts;
 
     // Shared by the three threads.
     mutable std::mutex m_mutex;
@@ -150,8 +136,7 @@ private:
     ModemLines m_reportedLines;
 
     // The reader's own state.
-    ChunkAssembler m_assembler;
-    bool m_hungUp = false;
+    ChunkReader m_reader;
 };
 
 OpenStatus DemoDevice::open(const QString& normalizedName) {
@@ -175,7 +160,7 @@ OpenStatus DemoDevice::open(const QString& normalizedName) {
     m_goneAt.reset();
     m_dtr = m_rts = false;
     m_reportedLines = modemLinesLocked();
-    m_hungUp = false;
+    m_reader.setHungUp(false);
     return OpenStatus::Opened;
 }
 
@@ -186,35 +171,14 @@ void DemoDevice::close() {
     m_peer.reset();
 }
 
-bool DemoDevice::createCloseEvent() {
-    m_closeSignalled.store(false);
-    try {
-        m_closeEvent.emplace();
-    } catch (const std::system_error&) {
-        m_closeEvent.reset();
-        return false;
-    }
-    return true;
-}
-
-void DemoDevice::signalClose() {
-    m_closeSignalled.store(true, std::memory_order_release);
-    if (m_closeEvent)
-        m_closeEvent->signal();
-}
-
 void DemoDevice::applySettings(const LineSettings& settings) {
-    m_ignoreNullChar.store(settings.ignoreNullChar);
+    m_reader.setDropNulls(settings.ignoreNullChar);
     const std::lock_guard lock(m_mutex);
     m_characterTime = CharacterTime(settings);
 }
 
 void DemoDevice::applyTimeouts(const CommTimeouts& timeouts) {
-    m_readInterval.store(timeouts.readInterval);
-    m_readTotalMultiplier.store(timeouts.readTotalMultiplier);
-    m_readTotalConstant.store(timeouts.readTotalConstant);
-    m_writeTotalMultiplier.store(timeouts.writeTotalMultiplier);
-    m_writeTotalConstant.store(timeouts.writeTotalConstant);
+    m_timeouts.store(timeouts);
 }
 
 void DemoDevice::purge(unsigned purgeFlags) {
@@ -245,9 +209,7 @@ bool DemoDevice::setOutputLine(OutputLine line, bool on) {
 }
 
 bool DemoDevice::sendBreak(std::chrono::milliseconds length) {
-    const time_point until = m_clock->now() + length;
-    while (WaitForPort(-1, WaitFor::Input, closeEventHandle(), until, *m_clock) == WaitOutcome::Retry) {
-    }
+    PauseUntil(m_clock->now() + length, m_closeEvent, *m_clock);
     return true;
 }
 
@@ -269,31 +231,18 @@ void DemoDevice::followDeviceLocked(time_point now) {
 }
 
 ReadResult DemoDevice::hangUp() {
-    if (!m_hungUp) {
-        m_hungUp = true;
+    if (!m_reader.hungUp())
         m_presence->leave(m_name, m_clock->now() + kDemoAbsence);
-    }
-    if (m_assembler.haveBytes())
-        return deliver();
-    return Only(ReadStatus::HungUp);
+    return m_reader.hangUp();
 }
 
 ReadResult DemoDevice::readChunk(std::size_t chunkSize) {
-    if (m_hungUp)
-        return Only(ReadStatus::HungUp);
-    if (!m_assembler.collecting())
-        m_assembler.startChunk(CommTimeouts{m_readInterval.load(), m_readTotalMultiplier.load(),
-                                            m_readTotalConstant.load(), 0, 0},
-                               chunkSize);
-    for (;;) {
-        if (std::optional<ReadResult> result = readRound())
-            return *result;
-    }
+    return m_reader.read(m_timeouts.load(), chunkSize, [this] { return readRound(); });
 }
 
 std::optional<ReadResult> DemoDevice::readRound() {
-    if (closeSignalled())
-        return Only(ReadStatus::Stopped);
+    if (m_closeEvent.signalled())
+        return OnlyStatus(ReadStatus::Stopped);
     std::optional<time_point> nextEvent;
     std::optional<ReadResult> linesChanged;
     bool gone = false;
@@ -313,61 +262,32 @@ std::optional<ReadResult> DemoDevice::readRound() {
     }
     if (linesChanged)
         return linesChanged;
-    ChunkAssembler::Step step = m_assembler.nextStep();
+    ChunkAssembler::Step step = m_reader.nextStep();
     if (step.action == ChunkAssembler::Action::Read) {
-        const std::span<char> buffer = m_assembler.readBuffer();
+        const std::span<char> buffer = m_reader.readBuffer();
         std::size_t count = 0;
         {
             const std::lock_guard lock(m_mutex);
             count = m_toProgram.take(buffer, m_clock->now());
         }
         if (count > 0) {
-            m_assembler.bytesRead(count, m_ignoreNullChar.load(std::memory_order_relaxed));
+            m_reader.bytesRead(count);
             return std::nullopt;
         }
         if (gone)
             return hangUp(); // everything it sent before it went is read
-        step = m_assembler.driverEmpty();
+        step = m_reader.driverEmpty();
     }
     if (step.action == ChunkAssembler::Action::Deliver)
-        return deliver();
-    switch (WaitForPort(m_wake->handle(), WaitFor::Input, closeEventHandle(), Earliest(step.until, nextEvent),
-                        *m_clock)) {
-    case WaitOutcome::Closed:
-        return Only(ReadStatus::Stopped);
-    case WaitOutcome::Ready:
+        return m_reader.deliver();
+    const WaitOutcome outcome = WaitForPort(m_wake->handle(), WaitFor::Input, m_closeEvent.handle(),
+                                            Earliest(step.until, nextEvent), *m_clock);
+    if (outcome == WaitOutcome::Ready)
         m_wake->clear(); // then everything is looked at again
-        break;
-    case WaitOutcome::TimedOut:
-        if (m_assembler.overdue())
-            return deliver();
-        break;
-    case WaitOutcome::Retry:
-        break;
-    case WaitOutcome::HungUp:
-    case WaitOutcome::Gone:
+    // A wait on its own event that fails ends the device as an unplug does.
+    if (outcome == WaitOutcome::HungUp || outcome == WaitOutcome::Gone)
         return hangUp();
-    }
-    return std::nullopt;
-}
-
-WakeStatus DemoDevice::waitForWake(const WakeEvent& wakeEvent) {
-    for (;;) {
-        if (closeSignalled())
-            return WakeStatus::Stopped;
-        switch (WaitForPort(wakeEvent.handle(), WaitFor::Input, closeEventHandle(), std::nullopt, *m_clock)) {
-        case WaitOutcome::Ready:
-            return WakeStatus::Woken;
-        case WaitOutcome::Closed:
-            return WakeStatus::Stopped;
-        case WaitOutcome::Retry:
-        case WaitOutcome::TimedOut:
-            break;
-        case WaitOutcome::HungUp:
-        case WaitOutcome::Gone:
-            return WakeStatus::Failed;
-        }
-    }
+    return m_reader.afterWait(outcome);
 }
 
 void DemoDevice::sendToDevice(const char* data, std::size_t size, time_point leaves) {
@@ -393,10 +313,10 @@ void DemoDevice::sendToDevice(const char* data, std::size_t size, time_point lea
 }
 
 WriteStatus DemoDevice::write(const char* data, std::size_t size, const WriteWatch& watch) {
-    const std::optional<time_point> deadline = writeDeadline(size);
+    const std::optional<time_point> deadline = m_timeouts.writeDeadline(size, *m_clock);
     WriteStallWatch stall(watch, m_clock->now());
     while (size > 0) {
-        if (closeSignalled())
+        if (m_closeEvent.signalled())
             return WriteStatus::Stopped;
         time_point waitUntil;
         {
@@ -422,7 +342,7 @@ WriteStatus DemoDevice::write(const char* data, std::size_t size, const WriteWat
             stall.nothingTaken(now);
             waitUntil = m_outputFreeAt - (kOutputBufferBytes - 1) * m_characterTime;
         }
-        switch (WaitForPort(-1, WaitFor::Output, closeEventHandle(),
+        switch (WaitForPort(-1, WaitFor::Output, m_closeEvent.handle(),
                             Earliest(Earliest(deadline, stall.nextLook()), waitUntil), *m_clock)) {
         case WaitOutcome::Closed:
             return WriteStatus::Stopped;
@@ -435,14 +355,6 @@ WriteStatus DemoDevice::write(const char* data, std::size_t size, const WriteWat
         }
     }
     return WriteStatus::Written;
-}
-
-std::optional<time_point> DemoDevice::writeDeadline(std::size_t size) const {
-    const std::uint64_t limitMs =
-        std::uint64_t{m_writeTotalMultiplier.load()} * size + m_writeTotalConstant.load();
-    if (limitMs == 0)
-        return std::nullopt;
-    return m_clock->now() + std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(limitMs));
 }
 
 } // namespace

@@ -8,8 +8,11 @@
 // negotiation, the component's thread the line settings and output lines, the break thread
 // the break. Commands go through one queue under m_sendMutex, never between the two bytes of
 // an escaped 0xFF, and before any data sent after them.
-#include "comm/ChunkAssembler.h"
+#include "comm/ChunkReader.h"
+#include "comm/CloseEvent.h"
 #include "comm/DeviceMakers.h"
+#include "comm/DeviceTimeouts.h"
+#include "comm/DeviceWaits.h"
 #include "comm/NetworkAddress.h"
 #include "comm/NetworkConnect.h"
 #include "comm/PollWait.h"
@@ -34,10 +37,6 @@ namespace {
 // How long a break waits for the server to confirm it before it counts as not sent.
 constexpr std::chrono::seconds kServerAnswerTimeout{2};
 
-ReadResult Only(ReadStatus status) {
-    return ReadResult{status, {}, 0, 0, {}, std::nullopt};
-}
-
 ModemLines LinesFromBits(std::uint32_t bits) {
     return ModemLines{(bits & MS_CTS_ON) != 0, (bits & MS_DSR_ON) != 0, (bits & MS_RING_ON) != 0,
                       (bits & MS_RLSD_ON) != 0};
@@ -48,15 +47,15 @@ public:
     NetworkDevice(std::shared_ptr<const MonotonicClock> clock, bool comPortOption,
                   std::chrono::milliseconds connectTimeout)
         : m_clock(std::move(clock)), m_comPortOption(comPortOption), m_connectTimeout(connectTimeout),
-          m_assembler(*m_clock) {}
+          m_reader(*m_clock) {}
     ~NetworkDevice() override { close(); }
 
     OpenStatus open(const QString& normalizedName) override;
     void applySettings(const LineSettings& settings) override;
     void applyTimeouts(const CommTimeouts& timeouts) override;
     void purge(unsigned /*purgeFlags*/) override {} // what is in flight cannot be called back
-    bool createCloseEvent() override;
-    void signalClose() override;
+    bool createCloseEvent() override { return m_closeEvent.create(); }
+    void signalClose() override { m_closeEvent.signal(); }
     void close() override;
     std::uint32_t modemStatus() override { return readModemLines().value_or(0); }
     PortHandle handle() const override {
@@ -67,15 +66,15 @@ public:
     bool sendBreak(std::chrono::milliseconds length) override;
     QString lostReason() const override;
     ReadResult readChunk(std::size_t chunkSize) override;
-    WakeStatus waitForWake(const WakeEvent& wakeEvent) override;
+    WakeStatus waitForWake(const WakeEvent& wakeEvent) override {
+        return WaitForWake(wakeEvent, m_closeEvent, *m_clock);
+    }
     WriteStatus write(const char* data, std::size_t size, const WriteWatch& watch) override;
 
 private:
     enum class Link { Connecting, Connected, Failed };
 
     bool connected() const { return m_link.load(std::memory_order_acquire) == Link::Connected; }
-    bool closeSignalled() const { return m_closeSignalled.load(std::memory_order_acquire); }
-    int closeEventHandle() const { return m_closeEvent ? m_closeEvent->handle() : -1; }
     void setLostReason(const QString& reason);
 
     ReadResult connect();
@@ -83,17 +82,12 @@ private:
     std::optional<ReadResult> readRound();
     std::size_t receive(std::span<char> into, ReadResult& events, bool& ended);
     void takeReports(const telnet::TelnetDecoder::Output& decoded, ReadResult& events);
-    std::optional<ReadResult> waitForInput(std::optional<MonotonicClock::time_point> until);
     ReadResult hangUp(const QString& reason);
-    ReadResult deliver() {
-        return ReadResult{ReadStatus::Data, m_assembler.takeChunk(), 0, 0, {}, std::nullopt};
-    }
 
     // Sending; the caller holds m_sendMutex.
     void queueCommand(const QByteArray& command);
     bool flushCommandsLocked();
     WriteStatus waitUntilConnected();
-    std::optional<MonotonicClock::time_point> writeDeadline(std::size_t size) const;
     enum class Round { Sent, Blocked, Failed };
     Round sendRound(const char* data, std::size_t size, std::size_t& sent, int& error);
 
@@ -101,8 +95,7 @@ private:
     const bool m_comPortOption;
     const std::chrono::milliseconds m_connectTimeout;
     NetworkAddress m_address;
-    std::optional<WakeEvent> m_closeEvent;
-    std::atomic<bool> m_closeSignalled{false};
+    CloseEvent m_closeEvent;
     std::optional<WakeEvent> m_connectEnded; // signalled once the connect attempt is over
     std::atomic<Link> m_link{Link::Connecting};
     core::UniqueFd m_socket; // set by the reader before m_link says Connected
@@ -124,20 +117,14 @@ private:
     std::atomic<std::uint32_t> m_controlAnswers{0};
     std::optional<WakeEvent> m_answered; // signalled at each SET-CONTROL answer
 
-    std::atomic<std::uint32_t> m_readInterval{10};
-    std::atomic<std::uint32_t> m_readTotalMultiplier{0};
-    std::atomic<std::uint32_t> m_readTotalConstant{0};
-    std::atomic<std::uint32_t> m_writeTotalMultiplier{0};
-    std::atomic<std::uint32_t> m_writeTotalConstant{0};
-    std::atomic<bool> m_ignoreNullChar{false};
+    DeviceTimeouts m_timeouts;
 
     // The reader's own state.
-    ChunkAssembler m_assembler;
+    ChunkReader m_reader;
     telnet::TelnetDecoder m_decoder;
     telnet::NegotiationState m_negotiation;
     std::vector<char> m_raw; // what one read took off the socket, before decoding
     std::optional<ReadResult> m_heldEvents;
-    bool m_hungUp = false;
 };
 
 OpenStatus NetworkDevice::open(const QString& normalizedName) {
@@ -153,7 +140,7 @@ OpenStatus NetworkDevice::open(const QString& normalizedName) {
     }
     m_address = *address;
     m_link.store(Link::Connecting);
-    m_hungUp = false;
+    m_reader.setHungUp(false);
     m_haveModemLines.store(false);
     return OpenStatus::Opened;
 }
@@ -171,23 +158,6 @@ void NetworkDevice::close() {
     m_rts.reset();
 }
 
-bool NetworkDevice::createCloseEvent() {
-    m_closeSignalled.store(false);
-    try {
-        m_closeEvent.emplace();
-    } catch (const std::system_error&) {
-        m_closeEvent.reset();
-        return false;
-    }
-    return true;
-}
-
-void NetworkDevice::signalClose() {
-    m_closeSignalled.store(true, std::memory_order_release);
-    if (m_closeEvent)
-        m_closeEvent->signal();
-}
-
 void NetworkDevice::setLostReason(const QString& reason) {
     const std::lock_guard lock(m_reasonMutex);
     m_lostReason = reason;
@@ -199,7 +169,7 @@ QString NetworkDevice::lostReason() const {
 }
 
 void NetworkDevice::applySettings(const LineSettings& settings) {
-    m_ignoreNullChar.store(settings.ignoreNullChar);
+    m_reader.setDropNulls(settings.ignoreNullChar);
     const std::lock_guard lock(m_sendMutex);
     m_settings = settings;
     if (m_comPortOption && connected())
@@ -207,11 +177,7 @@ void NetworkDevice::applySettings(const LineSettings& settings) {
 }
 
 void NetworkDevice::applyTimeouts(const CommTimeouts& timeouts) {
-    m_readInterval.store(timeouts.readInterval);
-    m_readTotalMultiplier.store(timeouts.readTotalMultiplier);
-    m_readTotalConstant.store(timeouts.readTotalConstant);
-    m_writeTotalMultiplier.store(timeouts.writeTotalMultiplier);
-    m_writeTotalConstant.store(timeouts.writeTotalConstant);
+    m_timeouts.store(timeouts);
 }
 
 bool NetworkDevice::setOutputLine(OutputLine line, bool on) {
@@ -242,17 +208,17 @@ bool NetworkDevice::sendBreak(std::chrono::milliseconds length) {
     // Sent only once the server says so; the port's close ends every wait.
     bool confirmed = false;
     const MonotonicClock::time_point answerBy = m_clock->now() + kServerAnswerTimeout;
-    while (!confirmed && !closeSignalled() && m_clock->now() < answerBy) {
+    while (!confirmed && !m_closeEvent.signalled() && m_clock->now() < answerBy) {
         const WaitOutcome outcome =
-            WaitForPort(m_answered->handle(), WaitFor::Input, closeEventHandle(), answerBy, *m_clock);
+            WaitForPort(m_answered->handle(), WaitFor::Input, m_closeEvent.handle(), answerBy, *m_clock);
         m_answered->clear();
         confirmed = m_controlAnswers.load() != answersBefore;
         if (outcome == WaitOutcome::Closed || outcome == WaitOutcome::Gone || outcome == WaitOutcome::HungUp)
             break;
     }
     const MonotonicClock::time_point until = m_clock->now() + length;
-    while (confirmed && !closeSignalled() && m_clock->now() < until) {
-        if (WaitForPort(-1, WaitFor::Input, closeEventHandle(), until, *m_clock) == WaitOutcome::Closed)
+    while (confirmed && !m_closeEvent.signalled() && m_clock->now() < until) {
+        if (WaitForPort(-1, WaitFor::Input, m_closeEvent.handle(), until, *m_clock) == WaitOutcome::Closed)
             break;
     }
     const std::lock_guard lock(m_sendMutex);
@@ -291,9 +257,9 @@ bool NetworkDevice::flushCommandsLocked() {
 
 WriteStatus NetworkDevice::waitUntilConnected() {
     while (m_link.load(std::memory_order_acquire) == Link::Connecting) {
-        if (closeSignalled() || !m_connectEnded)
+        if (m_closeEvent.signalled() || !m_connectEnded)
             return WriteStatus::Stopped;
-        switch (WaitForPort(m_connectEnded->handle(), WaitFor::Input, closeEventHandle(), std::nullopt,
+        switch (WaitForPort(m_connectEnded->handle(), WaitFor::Input, m_closeEvent.handle(), std::nullopt,
                             *m_clock)) {
         case WaitOutcome::Closed:
             return WriteStatus::Stopped;
@@ -339,11 +305,11 @@ WriteStatus NetworkDevice::write(const char* data, std::size_t size, const Write
         data = escaped.constData();
         size = static_cast<std::size_t>(escaped.size());
     }
-    const std::optional<MonotonicClock::time_point> deadline = writeDeadline(size);
+    const std::optional<MonotonicClock::time_point> deadline = m_timeouts.writeDeadline(size, *m_clock);
     WriteStallWatch stall(watch, m_clock->now());
     std::size_t sent = 0;
     while (sent < size) {
-        if (closeSignalled())
+        if (m_closeEvent.signalled())
             return WriteStatus::Stopped;
         int error = 0;
         switch (sendRound(data, size, sent, error)) {
@@ -358,32 +324,12 @@ WriteStatus NetworkDevice::write(const char* data, std::size_t size, const Write
             break;
         }
         stall.nothingTaken(m_clock->now());
-        switch (WaitForPort(m_socket.get(), WaitFor::Output, closeEventHandle(),
-                            Earliest(deadline, stall.nextLook()), *m_clock)) {
-        case WaitOutcome::Closed:
-            return WriteStatus::Stopped;
-        case WaitOutcome::Gone:
-            return WriteStatus::Gone;
-        case WaitOutcome::HungUp:
-            return WriteStatus::Failed;
-        case WaitOutcome::TimedOut:
-            if (deadline && m_clock->now() >= *deadline)
-                return WriteStatus::Failed;
-            break;
-        case WaitOutcome::Ready:
-        case WaitOutcome::Retry:
-            break;
-        }
+        const WaitOutcome outcome = WaitForPort(m_socket.get(), WaitFor::Output, m_closeEvent.handle(),
+                                                Earliest(deadline, stall.nextLook()), *m_clock);
+        if (const std::optional<WriteStatus> end = AfterOutputWait(outcome, deadline, *m_clock))
+            return *end;
     }
     return WriteStatus::Written;
-}
-
-std::optional<MonotonicClock::time_point> NetworkDevice::writeDeadline(std::size_t size) const {
-    const std::uint64_t limitMs =
-        std::uint64_t{m_writeTotalMultiplier.load()} * size + m_writeTotalConstant.load();
-    if (limitMs == 0)
-        return std::nullopt;
-    return m_clock->now() + std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(limitMs));
 }
 
 // ---- reading ----
@@ -404,18 +350,18 @@ QByteArray NetworkDevice::openingCommands() {
 }
 
 ReadResult NetworkDevice::connect() {
-    ConnectOutcome outcome = ConnectTo(m_address, closeEventHandle(), *m_clock, m_connectTimeout);
+    ConnectOutcome outcome = ConnectTo(m_address, m_closeEvent.handle(), *m_clock, m_connectTimeout);
     switch (outcome.status) {
     case ConnectOutcome::Status::Stopped:
         m_link.store(Link::Failed, std::memory_order_release);
         m_connectEnded->signal();
-        return Only(ReadStatus::Stopped);
+        return OnlyStatus(ReadStatus::Stopped);
     case ConnectOutcome::Status::Failed:
         setLostReason(outcome.failure);
         m_link.store(Link::Failed, std::memory_order_release);
         m_connectEnded->signal();
-        m_hungUp = true;
-        return Only(ReadStatus::HungUp);
+        m_reader.setHungUp(true);
+        return OnlyStatus(ReadStatus::HungUp);
     case ConnectOutcome::Status::Connected:
         break;
     }
@@ -431,31 +377,19 @@ ReadResult NetworkDevice::connect() {
         flushCommandsLocked();
     }
     m_connectEnded->signal();
-    return Only(ReadStatus::Connected);
+    return OnlyStatus(ReadStatus::Connected);
 }
 
 ReadResult NetworkDevice::hangUp(const QString& reason) {
-    if (!m_hungUp)
+    if (!m_reader.hungUp())
         setLostReason(reason);
-    m_hungUp = true;
-    if (m_assembler.haveBytes())
-        return deliver();
-    return Only(ReadStatus::HungUp);
+    return m_reader.hangUp();
 }
 
 ReadResult NetworkDevice::readChunk(std::size_t chunkSize) {
-    if (m_hungUp)
-        return Only(ReadStatus::HungUp);
-    if (m_link.load(std::memory_order_acquire) == Link::Connecting)
+    if (!m_reader.hungUp() && m_link.load(std::memory_order_acquire) == Link::Connecting)
         return connect();
-    if (!m_assembler.collecting())
-        m_assembler.startChunk(CommTimeouts{m_readInterval.load(), m_readTotalMultiplier.load(),
-                                            m_readTotalConstant.load(), 0, 0},
-                               chunkSize);
-    for (;;) {
-        if (std::optional<ReadResult> result = readRound())
-            return *result;
-    }
+    return m_reader.read(m_timeouts.load(), chunkSize, [this] { return readRound(); });
 }
 
 void NetworkDevice::takeReports(const telnet::TelnetDecoder::Output& decoded, ReadResult& events) {
@@ -519,73 +453,39 @@ std::size_t NetworkDevice::receive(std::span<char> into, ReadResult& events, boo
 }
 
 std::optional<ReadResult> NetworkDevice::readRound() {
-    if (closeSignalled())
-        return Only(ReadStatus::Stopped);
+    if (m_closeEvent.signalled())
+        return OnlyStatus(ReadStatus::Stopped);
     if (m_heldEvents) {
         const ReadResult events = *m_heldEvents;
         m_heldEvents.reset();
         return events;
     }
-    ChunkAssembler::Step step = m_assembler.nextStep();
+    ChunkAssembler::Step step = m_reader.nextStep();
     if (step.action == ChunkAssembler::Action::Read) {
-        ReadResult events = Only(ReadStatus::LineEvents);
+        ReadResult events = OnlyStatus(ReadStatus::LineEvents);
         bool ended = false;
-        const std::span<char> buffer = m_assembler.readBuffer();
+        const std::span<char> buffer = m_reader.readBuffer();
         const std::size_t count = receive(buffer, events, ended);
         if (events.errors != 0 || events.modemEvents != 0 || events.modemLines)
             m_heldEvents = events; // told next round; the chunk being collected goes on
         if (count > 0) {
-            m_assembler.bytesRead(count, m_ignoreNullChar.load(std::memory_order_relaxed));
+            m_reader.bytesRead(count);
             return std::nullopt;
         }
         if (ended)
             return hangUp(lostReason());
         if (m_heldEvents)
             return std::nullopt;
-        step = m_assembler.driverEmpty();
+        step = m_reader.driverEmpty();
     }
     if (step.action == ChunkAssembler::Action::Deliver)
-        return deliver();
-    return waitForInput(step.until);
-}
-
-std::optional<ReadResult> NetworkDevice::waitForInput(std::optional<MonotonicClock::time_point> until) {
-    switch (WaitForPort(m_socket.get(), WaitFor::Input, closeEventHandle(), until, *m_clock)) {
-    case WaitOutcome::Closed:
-        return Only(ReadStatus::Stopped);
-    case WaitOutcome::Gone:
-        return Only(ReadStatus::Gone);
-    case WaitOutcome::HungUp:
+        return m_reader.deliver();
+    const WaitOutcome outcome =
+        WaitForPort(m_socket.get(), WaitFor::Input, m_closeEvent.handle(), step.until, *m_clock);
+    if (outcome == WaitOutcome::HungUp)
         return hangUp(QCoreApplication::translate("comm::NetworkDevice", "与 %1 的连接中断。")
                           .arg(HostAndPort(m_address)));
-    case WaitOutcome::TimedOut:
-        if (m_assembler.overdue())
-            return deliver();
-        break;
-    case WaitOutcome::Ready:
-    case WaitOutcome::Retry:
-        break;
-    }
-    return std::nullopt;
-}
-
-WakeStatus NetworkDevice::waitForWake(const WakeEvent& wakeEvent) {
-    for (;;) {
-        if (closeSignalled())
-            return WakeStatus::Stopped;
-        switch (WaitForPort(wakeEvent.handle(), WaitFor::Input, closeEventHandle(), std::nullopt, *m_clock)) {
-        case WaitOutcome::Ready:
-            return WakeStatus::Woken;
-        case WaitOutcome::Closed:
-            return WakeStatus::Stopped;
-        case WaitOutcome::Retry:
-        case WaitOutcome::TimedOut:
-            break;
-        case WaitOutcome::HungUp:
-        case WaitOutcome::Gone:
-            return WakeStatus::Failed;
-        }
-    }
+    return m_reader.afterWait(outcome);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // A serial port on Linux: a terminal device in raw mode, read and written without blocking
 // and waited on with ppoll() together with the close event, so that no call can hold a
 // worker thread once the component closes the port. What is not a system call lives beside
-// it: the chunk rule (ChunkAssembler), the line watch (LineWatch), the meaning of errno
-// (SystemErrors) and the wait (PollWait).
-#include "comm/ChunkAssembler.h"
+// it: the chunk rule (ChunkReader), the line watch (LineWatch), the meaning of errno
+// (SystemErrors) and the waits (PollWait, DeviceWaits).
+#include "comm/ChunkReader.h"
+#include "comm/CloseEvent.h"
+#include "comm/DeviceTimeouts.h"
+#include "comm/DeviceWaits.h"
 #include "comm/LineEvents.h"
 #include "comm/LineWatch.h"
 #include "comm/LinuxTermios2.h"
@@ -17,13 +20,11 @@
 #include "core/UniqueFd.h"
 
 #include <QFile>
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <system_error>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -32,22 +33,18 @@ namespace comm {
 
 namespace {
 
-ReadResult Only(ReadStatus status) {
-    return ReadResult{status, {}, 0, 0, {}, std::nullopt};
-}
-
 class PosixSerialDevice final : public SerialDevice {
 public:
     explicit PosixSerialDevice(std::shared_ptr<const MonotonicClock> clock)
-        : m_clock(std::move(clock)), m_lines(m_port), m_lineWatch(m_lines, *m_clock), m_assembler(*m_clock) {}
+        : m_clock(std::move(clock)), m_lines(m_port), m_lineWatch(m_lines, *m_clock), m_reader(*m_clock) {}
     ~PosixSerialDevice() override { close(); }
 
     OpenStatus open(const QString& normalizedName) override;
     void applySettings(const LineSettings& settings) override;
     void applyTimeouts(const CommTimeouts& timeouts) override;
     void purge(unsigned purgeFlags) override;
-    bool createCloseEvent() override;
-    void signalClose() override;
+    bool createCloseEvent() override { return m_closeEvent.create(); }
+    void signalClose() override { m_closeEvent.signal(); }
     void close() override;
     std::uint32_t modemStatus() override;
     PortHandle handle() const override { return static_cast<PortHandle>(m_port.get()); }
@@ -56,42 +53,27 @@ public:
     std::optional<std::uint32_t> readModemLines() override;
     bool sendBreak(std::chrono::milliseconds length) override;
     ReadResult readChunk(std::size_t chunkSize) override;
-    WakeStatus waitForWake(const WakeEvent& wakeEvent) override;
+    WakeStatus waitForWake(const WakeEvent& wakeEvent) override {
+        return WaitForWake(wakeEvent, m_closeEvent, *m_clock);
+    }
     WriteStatus write(const char* data, std::size_t size, const WriteWatch& watch) override;
 
 private:
-    CommTimeouts currentTimeouts() const;
-    bool closeSignalled() const { return m_closeSignalled.load(std::memory_order_acquire); }
-    int closeEventHandle() const { return m_closeEvent ? m_closeEvent->handle() : -1; }
     std::optional<ReadResult> readRound();
-    std::optional<ReadResult> waitForInput(std::optional<MonotonicClock::time_point> until);
-    ReadResult deliver() {
-        return ReadResult{ReadStatus::Data, m_assembler.takeChunk(), 0, 0, {}, std::nullopt};
-    }
-    ReadResult hangUp();
-    std::optional<MonotonicClock::time_point> writeDeadline(std::size_t size) const;
 
     const std::shared_ptr<const MonotonicClock> m_clock;
     core::UniqueFd m_port;
-    std::optional<WakeEvent> m_closeEvent;
-    std::atomic<bool> m_closeSignalled{false};
+    CloseEvent m_closeEvent;
     bool m_exclusive = false;
     bool m_haveSavedTermios = false;
     linux_tty::SavedTermios m_savedTermios;
     TerminalLines m_lines;
 
-    // Written on the component's thread, read by the workers.
-    std::atomic<std::uint32_t> m_readInterval{10};
-    std::atomic<std::uint32_t> m_readTotalMultiplier{0};
-    std::atomic<std::uint32_t> m_readTotalConstant{0};
-    std::atomic<std::uint32_t> m_writeTotalMultiplier{0};
-    std::atomic<std::uint32_t> m_writeTotalConstant{0};
-    std::atomic<bool> m_ignoreNullChar{false};
+    DeviceTimeouts m_timeouts;
 
     // The reader's own state.
     LineWatch m_lineWatch;
-    ChunkAssembler m_assembler;
-    bool m_hungUp = false;
+    ChunkReader m_reader;
 };
 
 OpenStatus PosixSerialDevice::open(const QString& normalizedName) {
@@ -132,23 +114,6 @@ void PosixSerialDevice::close() {
     m_haveSavedTermios = false;
 }
 
-bool PosixSerialDevice::createCloseEvent() {
-    m_closeSignalled.store(false);
-    try {
-        m_closeEvent.emplace();
-    } catch (const std::system_error&) {
-        m_closeEvent.reset();
-        return false;
-    }
-    return true;
-}
-
-void PosixSerialDevice::signalClose() {
-    m_closeSignalled.store(true, std::memory_order_release);
-    if (m_closeEvent)
-        m_closeEvent->signal(); // never cleared: it stays signalled, like a manual-reset event
-}
-
 void PosixSerialDevice::applySettings(const LineSettings& settings) {
     const int fd = m_port.get();
     termios current{};
@@ -159,7 +124,7 @@ void PosixSerialDevice::applySettings(const LineSettings& settings) {
     if (NeedsCustomBaudRate(settings.baudRate))
         linux_tty::SetCustomBaudRate(fd, settings.baudRate);
 
-    m_ignoreNullChar.store(settings.ignoreNullChar);
+    m_reader.setDropNulls(settings.ignoreNullChar);
 }
 
 std::optional<HeldLineSettings> PosixSerialDevice::heldSettings() {
@@ -186,28 +151,13 @@ std::optional<std::uint32_t> PosixSerialDevice::readModemLines() {
 bool PosixSerialDevice::sendBreak(std::chrono::milliseconds length) {
     if (!m_lines.setBreak(true))
         return false;
-    const MonotonicClock::time_point until = m_clock->now() + length;
-    // No descriptor but the close event: the wait ends at `until` or when the port closes.
-    for (;;) {
-        const WaitOutcome outcome = WaitForPort(-1, WaitFor::Input, closeEventHandle(), until, *m_clock);
-        if (outcome != WaitOutcome::Retry)
-            break;
-    }
+    PauseUntil(m_clock->now() + length, m_closeEvent, *m_clock);
     m_lines.setBreak(false);
     return true;
 }
 
 void PosixSerialDevice::applyTimeouts(const CommTimeouts& timeouts) {
-    m_readInterval.store(timeouts.readInterval);
-    m_readTotalMultiplier.store(timeouts.readTotalMultiplier);
-    m_readTotalConstant.store(timeouts.readTotalConstant);
-    m_writeTotalMultiplier.store(timeouts.writeTotalMultiplier);
-    m_writeTotalConstant.store(timeouts.writeTotalConstant);
-}
-
-CommTimeouts PosixSerialDevice::currentTimeouts() const {
-    return CommTimeouts{m_readInterval.load(), m_readTotalMultiplier.load(), m_readTotalConstant.load(),
-                        m_writeTotalMultiplier.load(), m_writeTotalConstant.load()};
+    m_timeouts.store(timeouts);
 }
 
 void PosixSerialDevice::purge(unsigned purgeFlags) {
@@ -225,106 +175,52 @@ std::uint32_t PosixSerialDevice::modemStatus() {
     return ModemStatusBits(m_lines.modemLines().snapshot.value_or(ModemLines{}));
 }
 
-ReadResult PosixSerialDevice::hangUp() {
-    m_hungUp = true;
-    // Bytes already in hand are handed on before the hang-up is reported.
-    if (m_assembler.haveBytes())
-        return deliver();
-    return Only(ReadStatus::HungUp);
-}
-
 ReadResult PosixSerialDevice::readChunk(std::size_t chunkSize) {
-    if (m_hungUp)
-        return Only(ReadStatus::HungUp);
-    if (!m_assembler.collecting())
-        m_assembler.startChunk(currentTimeouts(), chunkSize);
-    for (;;) {
-        if (std::optional<ReadResult> result = readRound())
-            return *result;
-    }
+    return m_reader.read(m_timeouts.load(), chunkSize, [this] { return readRound(); });
 }
 
 // One round of the reader: the close event, the line watch, then what the chunk being
 // collected asks for. nullopt: go round again.
 std::optional<ReadResult> PosixSerialDevice::readRound() {
-    if (closeSignalled())
-        return Only(ReadStatus::Stopped);
+    if (m_closeEvent.signalled())
+        return OnlyStatus(ReadStatus::Stopped);
     if (const std::optional<ReadResult> lines = m_lineWatch.checkIfDue())
-        return lines->status == ReadStatus::HungUp ? hangUp() : *lines;
-    ChunkAssembler::Step step = m_assembler.nextStep();
+        return lines->status == ReadStatus::HungUp ? m_reader.hangUp() : *lines;
+    ChunkAssembler::Step step = m_reader.nextStep();
     if (step.action == ChunkAssembler::Action::Read) {
-        const std::span<char> buffer = m_assembler.readBuffer();
+        const std::span<char> buffer = m_reader.readBuffer();
         const ssize_t count = ::read(m_port.get(), buffer.data(), buffer.size());
         if (count > 0) {
-            m_assembler.bytesRead(static_cast<std::size_t>(count),
-                                  m_ignoreNullChar.load(std::memory_order_relaxed));
+            m_reader.bytesRead(static_cast<std::size_t>(count));
             return std::nullopt;
         }
         if (count == 0)
-            return hangUp(); // end of file on a terminal: the device went away
+            return m_reader.hangUp(); // end of file on a terminal: the device went away
         switch (ClassifyErrno(errno)) {
         case SystemError::Interrupted:
             return std::nullopt;
         case SystemError::Closed:
-            return Only(ReadStatus::Gone);
+            return OnlyStatus(ReadStatus::Gone);
         case SystemError::NotSupported:
         case SystemError::DeviceFailed:
-            return hangUp();
+            return m_reader.hangUp();
         case SystemError::WouldBlock:
             break;
         }
-        step = m_assembler.driverEmpty();
+        step = m_reader.driverEmpty();
     }
     if (step.action == ChunkAssembler::Action::Deliver)
-        return deliver();
-    return waitForInput(step.until);
-}
-
-std::optional<ReadResult> PosixSerialDevice::waitForInput(std::optional<MonotonicClock::time_point> until) {
-    switch (
-        WaitForPort(m_port.get(), WaitFor::Input, closeEventHandle(), m_lineWatch.wakeBy(until), *m_clock)) {
-    case WaitOutcome::Closed:
-        return Only(ReadStatus::Stopped);
-    case WaitOutcome::Gone:
-        return Only(ReadStatus::Gone);
-    case WaitOutcome::HungUp:
-        return hangUp();
-    case WaitOutcome::TimedOut:
-        if (m_assembler.overdue())
-            return deliver();
-        break;
-    case WaitOutcome::Ready:
-    case WaitOutcome::Retry:
-        break;
-    }
-    return std::nullopt;
-}
-
-WakeStatus PosixSerialDevice::waitForWake(const WakeEvent& wakeEvent) {
-    for (;;) {
-        if (closeSignalled())
-            return WakeStatus::Stopped;
-        switch (WaitForPort(wakeEvent.handle(), WaitFor::Input, closeEventHandle(), std::nullopt, *m_clock)) {
-        case WaitOutcome::Ready:
-            return WakeStatus::Woken;
-        case WaitOutcome::Closed:
-            return WakeStatus::Stopped;
-        case WaitOutcome::Retry:
-        case WaitOutcome::TimedOut:
-            break;
-        case WaitOutcome::HungUp:
-        case WaitOutcome::Gone:
-            return WakeStatus::Failed;
-        }
-    }
+        return m_reader.deliver();
+    return m_reader.afterWait(WaitForPort(m_port.get(), WaitFor::Input, m_closeEvent.handle(),
+                                          m_lineWatch.wakeBy(step.until), *m_clock));
 }
 
 WriteStatus PosixSerialDevice::write(const char* data, std::size_t size, const WriteWatch& watch) {
     const int port = m_port.get();
-    const std::optional<MonotonicClock::time_point> deadline = writeDeadline(size);
+    const std::optional<MonotonicClock::time_point> deadline = m_timeouts.writeDeadline(size, *m_clock);
     WriteStallWatch stall(watch, m_clock->now());
     while (size > 0) {
-        if (closeSignalled())
+        if (m_closeEvent.signalled())
             return WriteStatus::Stopped;
         const ssize_t count = ::write(port, data, size);
         if (count > 0) {
@@ -348,32 +244,12 @@ WriteStatus PosixSerialDevice::write(const char* data, std::size_t size, const W
             }
         }
         stall.nothingTaken(m_clock->now());
-        switch (WaitForPort(port, WaitFor::Output, closeEventHandle(), Earliest(deadline, stall.nextLook()),
-                            *m_clock)) {
-        case WaitOutcome::Closed:
-            return WriteStatus::Stopped;
-        case WaitOutcome::Gone:
-            return WriteStatus::Gone;
-        case WaitOutcome::HungUp:
-            return WriteStatus::Failed;
-        case WaitOutcome::TimedOut:
-            if (deadline && m_clock->now() >= *deadline)
-                return WriteStatus::Failed; // the write timeout passed with the request not out
-            break;                          // time to look at the stall rule
-        case WaitOutcome::Ready:
-        case WaitOutcome::Retry:
-            break;
-        }
+        const WaitOutcome outcome = WaitForPort(port, WaitFor::Output, m_closeEvent.handle(),
+                                                Earliest(deadline, stall.nextLook()), *m_clock);
+        if (const std::optional<WriteStatus> end = AfterOutputWait(outcome, deadline, *m_clock))
+            return *end;
     }
     return WriteStatus::Written;
-}
-
-std::optional<MonotonicClock::time_point> PosixSerialDevice::writeDeadline(std::size_t size) const {
-    const std::uint64_t limitMs =
-        std::uint64_t{m_writeTotalMultiplier.load()} * size + m_writeTotalConstant.load();
-    if (limitMs == 0)
-        return std::nullopt;
-    return m_clock->now() + std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(limitMs));
 }
 
 } // namespace

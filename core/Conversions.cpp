@@ -20,17 +20,6 @@ bool IsBlank(QChar c) {
     return c.unicode() <= 0x20;
 }
 
-int HexDigitValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
 // Leading blanks, a sign, then decimal digits or a "$" / "0x" / "0X" prefix and hexadecimal
 // digits, nothing after. Hexadecimal values take the full 32 bits (0xFFFFFFFF is -1), as the
 // Windows program reads them; decimal values must lie within the int range.
@@ -84,6 +73,17 @@ std::optional<long double> ParseCLocaleFloat(const QString& text) {
 }
 
 } // namespace
+
+int HexDigitValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
 
 int StrToInt(const QString& text) {
     if (const auto value = ParseInteger(text))

@@ -17,4 +17,7 @@ int StrToIntDef(const QString& text, int fallback);
 // throws AppError "'%s' is not a valid floating point value".
 long double StrToFloat(const QString& text);
 
+// The value of one hexadecimal digit, either case; -1 for any other character.
+int HexDigitValue(QChar c);
+
 } // namespace core

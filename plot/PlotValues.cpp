@@ -1,5 +1,7 @@
 #include "plot/PlotValues.h"
 
+#include "core/Conversions.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -16,17 +18,6 @@ std::optional<double> FiniteNumber(QStringView field) {
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
-}
-
-int HexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
 }
 
 } // namespace
@@ -74,7 +65,7 @@ QByteArray HexTextBytes(QStringView hexText, qsizetype maxBytes) {
     QByteArray bytes;
     int high = -1;
     for (qsizetype at = 0; at < hexText.size() && bytes.size() < maxBytes; ++at) {
-        const int digit = HexDigit(hexText[at]);
+        const int digit = core::HexDigitValue(hexText[at]);
         if (digit < 0) {
             high = -1;
             continue;
