@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/WriteBits.h"
+#include "crc/FileEncoding.h"
 #include "crc/TextCodec.h"
 #include "monitor/MonitorEntries.h"
 
@@ -23,11 +24,24 @@ QString DataFilePath(const QString& folder, DataFileKind kind, const QString& fi
     return QDir(folder).filePath(prefix + fileStamp + QStringLiteral(".txt"));
 }
 
+namespace {
+
+// In the locale's character set, as ever, while it holds every character; otherwise (a C locale,
+// or an emoji on a GBK desktop) UTF-8 behind its byte-order mark, so no character becomes "?".
+QByteArray EncodeKeepingEveryCharacter(const QString& text) {
+    QByteArray bytes = crc::EncodeAnsi(text);
+    if (crc::DecodeAnsi(bytes) == text)
+        return bytes;
+    return crc::kUtf8Bom.toByteArray() + text.toUtf8();
+}
+
+} // namespace
+
 QByteArray DataFileContent(const QString& paneText, qint64 droppedEntries) {
     const QString crlf = QStringLiteral("\r\n");
     const QString notice =
         droppedEntries > 0 ? monitor::DroppedEntriesNotice(droppedEntries) + crlf : QString();
-    return crc::EncodeAnsi(notice + paneText.split(QLatin1Char('\n')).join(crlf) + crlf);
+    return EncodeKeepingEveryCharacter(notice + paneText.split(QLatin1Char('\n')).join(crlf) + crlf);
 }
 
 void EnsureFolder(const QString& folder) {

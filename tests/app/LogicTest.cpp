@@ -1,11 +1,14 @@
 // The main window's decisions, apart from its widgets: settings keys, framing, send and
 // automatic-send rules.
 #include "app/AutoSend.h"
+#include "app/DataFiles.h"
 #include "app/MainSettings.h"
 #include "app/ReceiveFraming.h"
 #include "app/SendLogic.h"
 #include "core/Errors.h"
 #include "core/ProfileStore.h"
+#include "crc/FileEncoding.h"
+#include "crc/TextCodec.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
 
@@ -253,3 +256,24 @@ TEST(AutoSendTest, PeriodFromTheField) {
 }
 
 } // namespace
+
+// A saved pane keeps every character whatever the locale (this runs again under the C locale):
+// in the locale's set while it holds them all, otherwise UTF-8 behind its byte-order mark.
+TEST(DataFilesTest, SavedPaneTextKeepsEveryCharacter) {
+    const bool asciiLocale = crc::LocaleCharset() == "ANSI_X3.4-1968";
+    const struct {
+        const char16_t* pane;
+        bool markedUtf8; // in an ASCII locale
+    } cases[] = {{u"RX: 01 03", false}, {u"RX: 停止\nTX: ok", true}, {u"RX: 停止 😀", true}};
+    for (const auto& c : cases) {
+        const QString pane = QString::fromUtf16(c.pane);
+        const QByteArray bytes = app::DataFileContent(pane, 0);
+        const bool marked = bytes.startsWith(crc::kUtf8Bom.toByteArray());
+        const QString read = marked ? QString::fromUtf8(bytes.mid(3)) : crc::DecodeAnsi(bytes);
+        EXPECT_EQ(read, QString(pane).replace(u'\n', QStringLiteral("\r\n")) + QStringLiteral("\r\n"))
+            << pane.toStdString();
+        if (asciiLocale) {
+            EXPECT_EQ(marked, c.markedUtf8) << pane.toStdString();
+        }
+    }
+}
