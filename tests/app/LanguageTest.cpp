@@ -11,6 +11,7 @@
 #include "datalog/TForm4.h"
 #include "generators/GeneratorWindow.h"
 #include "monitor/MonitorEntries.h"
+#include "plot/PlotWindow.h"
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/QtPrinters.h"
 #include "tools/EncodingWindow.h"
@@ -103,16 +104,17 @@ TEST_F(LanguageTest, EveryWindowOpensInEachLanguage) {
     struct Language {
         const char* name;
         QString mainTitle;
-        QStringList titles; // opened by N13, N25, N23, N24, N6, N18, N3
+        QStringList titles; // opened by N13, N25, N23, N24, N6, N18, N3, NPlot
     };
     const Language languages[] = {
         {"en",
          "Tavric Serial Debugging Tool, Spring 2021 Edition",
          {"Data Management", "Commands", "Sine Wave Generator", "Cosine Wave Generator", "Character Encoding",
-          "Length Unit Converter", "About"}},
+          "Length Unit Converter", "About", "Data Plot"}},
         {"zh",
          "Tavric串口调示工具 2021春季版",
-         {"数据管理", "指令控制", "正弦波发生器", "余弦波发生器", "字符编码设置", "长度单位换算", "关于"}},
+         {"数据管理", "指令控制", "正弦波发生器", "余弦波发生器", "字符编码设置", "长度单位换算", "关于",
+          "数据曲线"}},
     };
     for (const Language& language : languages) {
         SCOPED_TRACE(language.name);
@@ -120,11 +122,11 @@ TEST_F(LanguageTest, EveryWindowOpensInEachLanguage) {
         app::WindowSet windows(Options());
         EXPECT_EQ(windows.Form1().windowTitle(), language.mainTitle);
         const std::pair<const char*, QWidget*> opened[] = {
-            {"N13", &windows.Form4()}, {"N25", &windows.Form9()}, {"N23", &windows.Form6()},
-            {"N24", &windows.Form8()}, {"N6", &windows.Form7()},  {"N18", &windows.Form2()},
-            {"N3", &windows.Form5()},
+            {"N13", &windows.Form4()}, {"N25", &windows.Form9()},  {"N23", &windows.Form6()},
+            {"N24", &windows.Form8()}, {"N6", &windows.Form7()},   {"N18", &windows.Form2()},
+            {"N3", &windows.Form5()},  {"NPlot", &windows.Plot()},
         };
-        for (int index = 0; index < 7; ++index) {
+        for (int index = 0; index < static_cast<int>(std::size(opened)); ++index) {
             const auto [item, window] = opened[index];
             SCOPED_TRACE(item);
             auto* action = windows.Form1().findChild<QAction*>(QLatin1String(item));
@@ -140,8 +142,9 @@ TEST_F(LanguageTest, EveryWindowOpensInEachLanguage) {
 TEST_F(LanguageTest, InEnglishNoTextOfAnyWindowIsLeftInChinese) {
     Use(QStringLiteral("en"));
     app::WindowSet windows(Options());
-    QWidget* const all[] = {&windows.Form1(), &windows.Form4(), &windows.Form5(), &windows.Form2(),
-                            &windows.Form6(), &windows.Form7(), &windows.Form8(), &windows.Form9()};
+    QWidget* const all[] = {&windows.Form1(), &windows.Form4(), &windows.Form5(),
+                            &windows.Form2(), &windows.Form6(), &windows.Form7(),
+                            &windows.Form8(), &windows.Form9(), &windows.Plot()};
     for (QWidget* window : all)
         EXPECT_EQ(ChineseTexts(*window), QStringList()) << window->objectName().toStdString();
     // The file send's progress window, made when a send starts.
