@@ -131,7 +131,11 @@ void TForm1::BitBtn1Click() {
     } catch (...) {
         m_comm->StopComm();
         ShowPortState(false);
-        ui::ShowStandardError(kStartFailedMessage);
+        // A demo device opens unless it is being unplugged, which the user did and is told of.
+        if (comm::KindOfPort(m_portName->currentText()) == comm::PortKind::Demo)
+            ui::ShowMessage(DemoAbsentMessage(), kInfoCaption, ui::MessageIcon::Information);
+        else
+            ui::ShowStandardError(kStartFailedMessage);
         return;
     }
     PortStarted();

@@ -76,4 +76,9 @@ QString ConnectFailedMessage(const QString& portName, const QString& reason) {
     return reason.isEmpty() ? first : first + QLatin1Char('\n') + reason;
 }
 
+QString DemoAbsentMessage() {
+    return QCoreApplication::translate("app::PortTexts", "演示设备已模拟拔出，%1 秒后才能再次启动。")
+        .arg(comm::kDemoAbsence.count());
+}
+
 } // namespace app

@@ -29,6 +29,8 @@ QString ProbeFailureMessage(const comm::PortProbe& probe, const QString& deviceP
 // A "demo:" name that is none of the demo devices: the message that says which there are;
 // nullopt for every other name.
 std::optional<QString> DemoNameProblem(const QString& portText);
+// Started again while its simulated unplugging lasts.
+QString DemoAbsentMessage();
 
 // Lines of the system pane (the window puts the time before each).
 QString PortLostLine(const QString& devicePath);

@@ -437,6 +437,10 @@ Demo devices: %2.</translation>
         <source>连接失败</source>
         <translation>Connection failed</translation>
     </message>
+    <message>
+        <source>演示设备已模拟拔出，%1 秒后才能再次启动。</source>
+        <translation>The demo device is unplugged; it can be started again after %1 seconds.</translation>
+    </message>
 </context>
 <context>
     <name>app::SendFileChooser</name>

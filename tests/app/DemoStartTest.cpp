@@ -94,5 +94,21 @@ TEST_F(MainWindowTest, TheUnpluggedEchoDemoIsLostThenReopenedWhenItIsBack) {
     EXPECT_EQ(m_messages.count(), 0) << m_messages.lastText().toStdString();
 }
 
+// Started again while it is still "unplugged": told so, not a port fault; nothing starts.
+TEST_F(MainWindowTest, StartingAnUnpluggedDemoSaysWhenItIsBack) {
+    SetItemIndex("RadioGroup1", 0); // TXT
+    SetText("CmbPortName", QStringLiteral("demo:echo"));
+    Click("BitBtn1");
+    ASSERT_TRUE(Window().Connected()) << m_messages.lastText().toStdString();
+    SetSendPane(QStringLiteral("UNPLUG"));
+    Click("Button5");
+    ASSERT_TRUE(WaitUntil([&] { return Window().StatusPanelText(0) == app::kPortLostStatus; }));
+    Click("BitBtn1");
+    EXPECT_FALSE(Window().Connected());
+    ASSERT_EQ(m_messages.count(), 1);
+    EXPECT_EQ(m_messages.lastText(), app::DemoAbsentMessage());
+    EXPECT_TRUE(m_messages.lastText().contains(QLatin1Char('3')));
+}
+
 } // namespace
 } // namespace apptest
