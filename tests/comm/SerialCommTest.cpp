@@ -8,6 +8,7 @@
 #include "comm/TermiosSettings.h"
 #include "core/UniqueFd.h"
 #include "tests/comm/CommTestHelpers.h"
+#include "tests/comm/PortFixture.h"
 #include "tests/support/PtyPair.h"
 
 #include <gtest/gtest.h>
@@ -30,56 +31,13 @@ using comm::kMaxUndeliveredBytes;
 using comm::TComm;
 using commtest::DeviceFlood;
 using commtest::EventRecorder;
+using commtest::LongFlood;
 using commtest::Pattern;
+using commtest::PortTest;
 using commtest::TerminalView;
 using commtest::WaitUntil;
 
 namespace {
-
-class PortTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        port.SetCommName(pty.slavePath());
-        // The main window's configuration: no flow control of any kind.
-        port.SetOutx_CtsFlow(false);
-        port.SetOutx_DsrFlow(false);
-    }
-
-    void TearDown() override {
-        port.StopComm();
-        commtest::DeliverPosted();
-        EXPECT_EQ(recorder.eventsOffThread, 0);
-    }
-
-    void open(std::uint32_t interval) {
-        port.SetReadIntervalTimeout(interval);
-        port.StartComm();
-        ASSERT_TRUE(port.Connected());
-    }
-
-    bool write(const QByteArray& bytes) {
-        return port.WriteCommAnsiCharData(bytes.constData(), static_cast<std::uint16_t>(bytes.size()));
-    }
-
-    bool waitForReceived(qsizetype size, std::chrono::milliseconds timeout = 10s) {
-        return WaitUntil([&] { return recorder.receivedSize() >= size; }, timeout);
-    }
-
-    testsupport::PtyPair pty;
-    const std::shared_ptr<commtest::WatchedPlatformDevices> devices =
-        std::make_shared<commtest::WatchedPlatformDevices>();
-    TComm port{nullptr, devices};
-    EventRecorder recorder{port};
-};
-
-std::string StartError(TComm& port) {
-    try {
-        port.StartComm();
-    } catch (const comm::ECommsError& error) {
-        return error.what();
-    }
-    return "no error";
-}
 
 // One request per byte, as the main window sends hexadecimal commands.
 QList<QByteArray> OneRequestPerByte(const QByteArray& bytes) {
@@ -157,9 +115,6 @@ TEST_F(PortTest, FloodKeepsItsOrderAndLosesNothing) {
 // ---- back-pressure: a user-interface thread that falls behind ----
 
 namespace {
-// Far more than the bound, the reader's staging and the terminal's buffers together hold.
-const QByteArray kLongFlood = Pattern(kMaxUndeliveredBytes + 4 * 1024 * 1024 + 333);
-
 // The bound is reached, and passed by less than one full chunk's charge.
 void ExpectAtTheBound(int undelivered) {
     EXPECT_GE(undelivered, kMaxUndeliveredBytes);
@@ -188,7 +143,7 @@ TEST_F(PortTest, ReaderGoesOnReadingWhileNoEventsRunUntilTheByteBound) {
 
 TEST_F(PortTest, ReaderStopsAtTheBoundWhileNoEventsRunAndEverythingArrivesInOrderLater) {
     open(10);
-    DeviceFlood device(pty.masterFd(), kLongFlood);
+    DeviceFlood device(pty.masterFd(), LongFlood());
     // The reader waits to be woken, and takes no bytes meanwhile.
     ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return devices->readerWaitsForWake(); }, 60s));
     ExpectAtTheBound(port.UndeliveredBytes());
@@ -200,8 +155,8 @@ TEST_F(PortTest, ReaderStopsAtTheBoundWhileNoEventsRunAndEverythingArrivesInOrde
     EXPECT_GT(recorder.chunks.size(), 0);
     EXPECT_LE(recorder.chunks.size(), comm::kMessagesPerTurn);
 
-    ASSERT_TRUE(waitForReceived(kLongFlood.size(), 60s));
-    EXPECT_TRUE(recorder.received() == kLongFlood); // (not EXPECT_EQ: no 20 MiB printout)
+    ASSERT_TRUE(waitForReceived(LongFlood().size(), 60s));
+    EXPECT_TRUE(recorder.received() == LongFlood()); // (not EXPECT_EQ: no 20 MiB printout)
     EXPECT_TRUE(WaitUntil([&] { return device.finished(); }));
     ExpectAtTheBound(port.UndeliveredBytesPeak());
     EXPECT_EQ(port.UndeliveredBytes(), 0);
@@ -210,7 +165,7 @@ TEST_F(PortTest, ReaderStopsAtTheBoundWhileNoEventsRunAndEverythingArrivesInOrde
 
 TEST_F(PortTest, StopCommWhileTheReaderWaitsForDeliveryIsPromptAndPostedChunksStillArrive) {
     open(10);
-    DeviceFlood device(pty.masterFd(), kLongFlood);
+    DeviceFlood device(pty.masterFd(), LongFlood());
     ASSERT_TRUE(commtest::WaitWithoutEvents([&] { return devices->readerWaitsForWake(); }, 60s));
     const int undelivered = port.UndeliveredBytes();
     const auto started = std::chrono::steady_clock::now();
@@ -222,7 +177,7 @@ TEST_F(PortTest, StopCommWhileTheReaderWaitsForDeliveryIsPromptAndPostedChunksSt
     // The reader is gone; its chunks are delivered all the same.
     EXPECT_TRUE(WaitUntil([&] { return port.UndeliveredBytes() == 0; }, 60s));
     EXPECT_EQ(recorder.receivedSize() + recorder.chunks.size() * kChunkOverheadBytes, qsizetype{undelivered});
-    EXPECT_TRUE(recorder.received() == kLongFlood.left(recorder.receivedSize()));
+    EXPECT_TRUE(recorder.received() == LongFlood().left(recorder.receivedSize()));
     EXPECT_EQ(recorder.hangups, 0);
 
     // Reopened, the port receives again.
@@ -480,128 +435,4 @@ TEST_F(PortTest, ABreakIsSentWithoutWaitingAndItsEndIsReported) {
     EXPECT_EQ(recorder.breaksSent, (QList<bool>{true, true}));
     open(10); // and the port opens again
     EXPECT_TRUE(write("x"));
-}
-
-// ---- opening and closing ----
-
-TEST_F(PortTest, StartAndStopChangeTheStateAndStopCommOnAClosedPortDoesNothing) {
-    EXPECT_FALSE(port.Connected());
-    EXPECT_EQ(port.ComHandle(), 0);
-    port.StopComm();
-    open(10);
-    EXPECT_GT(port.ComHandle(), 0);
-    EXPECT_EQ(port.Handle(), port.ComHandle());
-    port.StopComm();
-    EXPECT_FALSE(port.Connected());
-    EXPECT_EQ(port.ComHandle(), 0);
-    open(10); // and it opens again
-    pty.deviceWrite("again");
-    EXPECT_TRUE(waitForReceived(5));
-}
-
-TEST_F(PortTest, StartCommOnAnOpenPortFailsAndLeavesItOpen) {
-    open(10);
-    EXPECT_EQ(StartError(port), "This serial port already opened");
-    EXPECT_TRUE(port.Connected());
-    pty.deviceWrite("still here");
-    EXPECT_TRUE(waitForReceived(10));
-}
-
-TEST_F(PortTest, PortHeldByAnotherOpenCannotBeOpened) {
-    {
-        const core::UniqueFd holder(
-            ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK));
-        ASSERT_TRUE(holder.valid());
-        ASSERT_EQ(::flock(holder.get(), LOCK_EX | LOCK_NB), 0);
-        EXPECT_FALSE(comm::ProbePort(pty.slavePath()));
-        EXPECT_EQ(StartError(port), "Error opening serial port");
-        EXPECT_FALSE(port.Connected());
-    }
-    // This component holding it: a second component is refused as well.
-    open(10);
-    TComm second;
-    second.SetCommName(pty.slavePath());
-    EXPECT_FALSE(comm::ProbePort(pty.slavePath()));
-    EXPECT_EQ(StartError(second), "Error opening serial port");
-    EXPECT_FALSE(second.Connected());
-    port.StopComm();
-    EXPECT_TRUE(comm::ProbePort(pty.slavePath()));
-}
-
-TEST(PortErrors, StartCommReportsWhyAPortCannotBeOpened) {
-    struct Case {
-        const char* name;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"/dev/no-such-serial-port", "Error opening serial port"},
-        {"COM9999", "Error opening serial port"},
-        {"", "Error opening serial port"},
-        {"/dev/null", "File handle is not a comm handle "},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TComm port;
-        port.SetCommName(QString::fromLatin1(c.name));
-        EXPECT_EQ(StartError(port), c.message);
-        EXPECT_FALSE(port.Connected());
-        EXPECT_EQ(port.ComHandle(), 0);
-        EXPECT_FALSE(port.WriteCommAnsiCharData("x", 1));
-    }
-}
-
-TEST(PortLifetime, DestroyingAnOpenComponentStopsItsThreads) {
-    testsupport::PtyPair pty;
-    {
-        TComm port;
-        port.SetCommName(pty.slavePath());
-        port.StartComm();
-        port.WriteCommAnsiCharData("bye", 3);
-        pty.deviceWrite("data nobody reads");
-    } // must neither hang nor leak what was posted
-    EXPECT_TRUE(comm::ProbePort(pty.slavePath()));
-}
-
-TEST(PortLifetime, DestroyingAComponentWhoseReaderWaitsForDeliveryFreesTheQueuedChunks) {
-    testsupport::PtyPair pty;
-    std::unique_ptr<DeviceFlood> device;
-    {
-        TComm port;
-        port.SetCommName(pty.slavePath());
-        port.StartComm();
-        device = std::make_unique<DeviceFlood>(pty.masterFd(), kLongFlood);
-        ASSERT_TRUE(commtest::WaitWithoutEvents(
-            [&] { return port.UndeliveredBytes() >= kMaxUndeliveredBytes; }, 60s));
-    } // the reader ends; the queued chunks go with the hidden receiver and give back their credit
-    device->stop();
-    EXPECT_TRUE(comm::ProbePort(pty.slavePath()));
-}
-
-TEST(PortThreads, EventsArriveOnTheThreadThatCreatedTheComponent) {
-    testsupport::PtyPair pty;
-    int onCreatingThread = 0;
-    int elsewhere = 0;
-    QByteArray received;
-    // A thread of its own with its own event loop, while the main thread runs no events.
-    std::thread worker([&] {
-        QThread* const creatingThread = QThread::currentThread();
-        TComm port;
-        port.SetCommName(pty.slavePath());
-        QEventLoop loop;
-        port.OnReceiveData = [&](TComm*, const char* buffer, std::uint16_t length) {
-            ++(QThread::currentThread() == creatingThread ? onCreatingThread : elsewhere);
-            received.append(buffer, length);
-            if (received.size() >= 13)
-                loop.quit();
-        };
-        QTimer::singleShot(10s, &loop, &QEventLoop::quit);
-        port.StartComm();
-        pty.deviceWrite("to the worker");
-        loop.exec();
-        port.StopComm();
-    });
-    worker.join();
-    EXPECT_EQ(received, "to the worker");
-    EXPECT_GE(onCreatingThread, 1);
-    EXPECT_EQ(elsewhere, 0);
 }
