@@ -8,6 +8,7 @@
 #include "app/FileSendDialog.h"
 #include "app/Main.h"
 #include "app/SendFileChooser.h"
+#include "bench/app/ProcStat.h"
 #include "core/SettingsLocation.h"
 #include "tests/support/PtyPair.h"
 #include "ui/MessageSeam.h"
@@ -33,29 +34,6 @@
 #include <unistd.h>
 
 namespace {
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-long PeakRssKiB() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-long CurrentRssKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
 
 // A file of pseudo-random bytes, written in pieces; its SHA-256.
 QByteArray WriteTestFile(const QString& path, qint64 size) {
@@ -156,8 +134,8 @@ int main(int argc, char* argv[]) {
         lastTick = now;
     });
 
-    const long rssBefore = CurrentRssKiB();
-    const double cpuBefore = ThreadCpuSeconds();
+    const long rssBefore = bench::ResidentKiB();
+    const double cpuBefore = bench::ThreadCpuSeconds();
     clock.start();
     probe.start(5);
     window.findChild<QAction*>(QStringLiteral("NSendFile"))->trigger();
@@ -170,7 +148,7 @@ int main(int argc, char* argv[]) {
     look.start(10);
     loop.exec();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    const double cpu = ThreadCpuSeconds() - cpuBefore;
+    const double cpu = bench::ThreadCpuSeconds() - cpuBefore;
     probe.stop();
     QEventLoop settle;
     QTimer::singleShot(100, &settle, &QEventLoop::quit);
@@ -184,7 +162,8 @@ int main(int argc, char* argv[]) {
     std::printf("  longest event-loop delay while sending %8.1f ms  (%d delays over 50 ms)\n",
                 static_cast<double>(worstLateNs) / 1e6, lateOver50ms);
     std::printf("  GUI thread CPU                         %8.2f s\n", cpu);
-    std::printf("  memory: before %ld MiB, peak %ld MiB\n", rssBefore / 1024, PeakRssKiB() / 1024);
+    std::printf("  memory: before %ld MiB, peak %ld MiB\n", rssBefore / 1024,
+                bench::PeakResidentKiB() / 1024);
     std::printf("  bytes received %lld of %lld, %s\n", static_cast<long long>(device.received()),
                 static_cast<long long>(size),
                 complete && device.hash() == fileHash ? "identical to the file" : "DIFFERENT from the file");

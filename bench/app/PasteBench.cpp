@@ -10,6 +10,7 @@
 //        printed apart)
 #include "app/Controls.h"
 #include "app/WindowSet.h"
+#include "bench/app/ProcStat.h"
 #include "bench/app/XvfbServer.h"
 #include "commands/CommandWindow.h"
 #include "core/SettingsLocation.h"
@@ -44,12 +45,6 @@
 namespace {
 
 bench::XvfbServer* g_xvfb = nullptr;
-
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
 
 // Hexadecimal pairs "000102…" (or "00 01 02 …") up to the given number of characters.
 QString HexLine(qsizetype characters, bool blanks) {
@@ -93,7 +88,7 @@ void RunEventLoop(qint64 forMs, const std::function<bool()>& done, const std::fu
 
 // Sends the event, then runs the event loop for a quiet half second (painting included).
 Phase Measure(QWidget& target, QEvent& event) {
-    const double cpuBefore = ThreadCpuSeconds();
+    const double cpuBefore = bench::ThreadCpuSeconds();
     const double xBefore = g_xvfb ? g_xvfb->cpuSeconds() : 0;
     QElapsedTimer pass;
     pass.start();
@@ -103,7 +98,7 @@ Phase Measure(QWidget& target, QEvent& event) {
         phase.longestMs = std::max(phase.longestMs, pass.elapsed());
         pass.start();
     });
-    phase.cpuSeconds = ThreadCpuSeconds() - cpuBefore;
+    phase.cpuSeconds = bench::ThreadCpuSeconds() - cpuBefore;
     phase.xSeconds = g_xvfb ? g_xvfb->cpuSeconds() - xBefore : 0;
     return phase;
 }
@@ -163,11 +158,11 @@ void SendPane(app::TForm1& window, testsupport::PtyPair& pty, qsizetype expected
         while (!stop && read < expectedBytes)
             read += pty.deviceRead(65536, std::chrono::milliseconds(50)).size();
     });
-    const double cpuBefore = ThreadCpuSeconds();
+    const double cpuBefore = bench::ThreadCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     window.Button5Click();
-    const double clickCpu = ThreadCpuSeconds() - cpuBefore;
+    const double clickCpu = bench::ThreadCpuSeconds() - cpuBefore;
     const qint64 clickMs = wall.elapsed();
     RunEventLoop(120000, [&] { return read >= expectedBytes; });
     stop = true;

@@ -6,6 +6,7 @@
 // its reader must end rather than spin.
 // Usage: QT_QPA_PLATFORM=offscreen bench_port_loss [rounds (20)] [idle seconds (3)]
 #include "app/Main.h"
+#include "bench/app/ProcStat.h"
 #include "comm/SerialComm.h"
 #include "core/SettingsLocation.h"
 #include "tests/support/PtyPair.h"
@@ -31,13 +32,6 @@
 
 namespace {
 
-double CpuSeconds() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Runs the event loop until `done` holds, looking every millisecond; the milliseconds it took.
 double MsUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
     QElapsedTimer clock;
@@ -56,13 +50,14 @@ double MsUntil(const std::function<bool()>& done, int timeoutMs = 10000) {
 
 // The share of one core the whole process used while its event loop ran idle for `seconds`.
 double IdleCpuPercent(int seconds) {
-    const double before = CpuSeconds();
+    const double before = bench::CpuSeconds(RUSAGE_SELF);
     QElapsedTimer clock;
     clock.start();
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
-    return 100.0 * (CpuSeconds() - before) / (static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    return 100.0 * (bench::CpuSeconds(RUSAGE_SELF) - before) /
+           (static_cast<double>(clock.nsecsElapsed()) / 1e9);
 }
 
 void Summarise(const char* what, std::vector<double> values) {

@@ -56,59 +56,18 @@
 
 namespace {
 
+using bench::CpuSeconds;
+using bench::ResidentKiB;
+using bench::ThreadCpuSeconds;
+using bench::ThreadCpuSecondsById;
+using bench::ThreadName;
 using Clock = std::chrono::steady_clock;
-
-double CpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// CPU time of the calling thread to the nanosecond, for intervals as short as one batch.
-double ThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec + now.tv_nsec / 1e9;
-}
 
 // Times the calling thread went to sleep (each one a wake-up later), or the whole process's.
 long Sleeps(int who) {
     rusage usage{};
     getrusage(who, &usage);
     return usage.ru_nvcsw;
-}
-
-// CPU time of every thread of the process, by thread id, from /proc.
-std::map<int, double> ThreadCpuSecondsById() {
-    std::map<int, double> seconds;
-    DIR* tasks = opendir("/proc/self/task");
-    if (tasks == nullptr)
-        return seconds;
-    while (const dirent* task = readdir(tasks)) {
-        if (task->d_name[0] == '.')
-            continue;
-        seconds[std::atoi(task->d_name)] =
-            bench::CpuSecondsOfStat(std::string("/proc/self/task/") + task->d_name + "/stat");
-    }
-    closedir(tasks);
-    return seconds;
-}
-
-std::string ThreadName(int tid) {
-    std::ifstream name("/proc/self/task/" + std::to_string(tid) + "/comm");
-    std::string text;
-    std::getline(name, text);
-    return text;
-}
-
-long ResidentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
 }
 
 // Printable bytes without line feeds, the same pattern for every run; with NUMBERS set, numbers
