@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 
 namespace apptest {
@@ -166,6 +168,15 @@ void MainWindowTest::StartPort() {
 
 void MainWindowTest::SetSendPane(const QString& text) {
     SetText("RichEdit2", text);
+}
+
+QStringList MainWindowTest::LoggedFrames() {
+    QStringList frames;
+    QSqlQuery query(QSqlDatabase::database(Window().LogConnectionName()));
+    EXPECT_TRUE(query.exec("SELECT SCMD FROM Products2 ORDER BY SID"));
+    while (query.next())
+        frames.append(query.value(0).toString());
+    return frames;
 }
 
 QString MainWindowTest::SendPane() {

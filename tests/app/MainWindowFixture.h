@@ -70,7 +70,8 @@ protected:
     void SetItemIndex(const char* groupName, int index);
     void StartPort(); // on the pseudo-terminal; expects the running state
     void SetSendPane(const QString& text);
-    QString SendPane(); // as typed, no-break spaces included
+    QString SendPane();         // as typed, no-break spaces included
+    QStringList LoggedFrames(); // the log's frames, oldest first
     QString SettingsPath() const { return m_dir.filePath(QStringLiteral("vorfi.dll")); }
     QString SysfsRoot() const { return m_dir.filePath(QStringLiteral("sysfs")); }
     QString DeviceFolder() const { return m_dir.filePath(QStringLiteral("dev")); }

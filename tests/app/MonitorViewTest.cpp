@@ -7,22 +7,12 @@
 #include "tests/support/TestFiles.h"
 
 #include <QCheckBox>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace apptest {
 namespace {
 
 class MonitorViewTest : public MainWindowTest {
 protected:
-    QStringList LoggedFrames() {
-        QStringList frames;
-        QSqlQuery query(QSqlDatabase::database(Window().LogConnectionName()));
-        EXPECT_TRUE(query.exec("SELECT SCMD FROM Products2 ORDER BY SID"));
-        while (query.next())
-            frames.append(query.value(0).toString());
-        return frames;
-    }
     // The device sends one chunk; the line stays quiet until it arrived as a frame.
     void DeviceSends(const QByteArray& chunk) {
         const qint64 expected = Window().RXCounter() + 1;

@@ -19,8 +19,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTimer>
 #include <atomic>
 #include <memory>
@@ -54,14 +52,6 @@ protected:
         ASSERT_TRUE(Window().Connected()) << m_messages.lastText().toStdString();
     }
     QPushButton* StartStop() { return Find<QPushButton>("BitBtn1"); }
-    QStringList LogFrames() {
-        QStringList frames;
-        QSqlQuery query(QSqlDatabase::database(Window().LogConnectionName()));
-        EXPECT_TRUE(query.exec("SELECT SCMD FROM Products2 ORDER BY SID"));
-        while (query.next())
-            frames.append(query.value(0).toString());
-        return frames;
-    }
     // Stopped and told: caption, colour, controls, status bar, system pane; no message box.
     void ExpectToldStopped(const QString& path) {
         EXPECT_FALSE(Window().Connected());
@@ -94,7 +84,7 @@ TEST_F(PortLossTest, UnplugWhileIdleStopsThePortAndTellsIt) {
     EXPECT_FALSE(Find<QTimer>("Timer2")->isActive());
     EXPECT_TRUE(Find<QLineEdit>("LabeledEdit1")->isEnabled());
     EXPECT_TRUE(MonitorText().startsWith("RX: last words")) << MonitorText().toStdString();
-    EXPECT_EQ(LogFrames(), QStringList{"last words"});
+    EXPECT_EQ(LoggedFrames(), QStringList{"last words"});
     EXPECT_FALSE(Window().ReconnectWatcher().active());
 
     // The writer's own hang-up, or any later one, finds the port stopped and tells nothing.
@@ -134,7 +124,7 @@ TEST_F(PortLossTest, UnplugWhileFloodingLosesNothingThatWasRead) {
     const QByteArray read = m_devices->readBytes();
     ASSERT_GT(read.size(), 64 * 1024);
     EXPECT_TRUE(pattern.startsWith(read));
-    const QStringList frames = LogFrames();
+    const QStringList frames = LoggedFrames();
     EXPECT_EQ(frames.join(QString()).toLatin1(), read);
     EXPECT_EQ(Window().RXCounter(), frames.size());
     EXPECT_TRUE(MonitorText().contains("RX: " + frames.last() + "  "));
